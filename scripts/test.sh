@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, checks formatting, then builds
+# and runs every test twice, in a normal build and under AddressSanitizer +
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+echo "== formatting"
+bash scripts/format.sh --check
+
+jobs=$(nproc)
+run_suite() {
+  local name=$1 dir=$2
+  shift 2
+  echo "== $name build"
+  bash scripts/build.sh "$dir" "$@"
+  echo "== $name tests"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 600
+}
+
+run_suite normal build/test -DONDRA_WERROR=ON
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite sanitizer build/sanitize -DONDRA_WERROR=ON -DONDRA_SANITIZE=ON -DONDRA_BENCH=OFF

@@ -1,0 +1,51 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace ondra {
+namespace {
+
+std::tm LocalTime(std::time_t seconds) {
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return local;
+}
+
+std::string FormatRfc3339(std::time_t seconds) {
+  std::tm local = LocalTime(seconds);
+  char text[40];
+  size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  long offset = local.tm_gmtoff;
+  if (offset == 0) {
+    text[n++] = 'Z';
+    text[n] = '\0';
+  } else {
+    char sign = offset < 0 ? '-' : '+';
+    if (offset < 0) offset = -offset;
+    std::snprintf(text + n, sizeof text - n, "%c%02ld:%02ld", sign, offset / 3600,
+                  (offset % 3600) / 60);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string Rfc3339(std::chrono::system_clock::time_point when) {
+  thread_local std::time_t cachedSecond = -1;
+  thread_local std::string cachedText;
+  std::time_t second = std::chrono::system_clock::to_time_t(when);
+  if (second != cachedSecond) {
+    cachedText = FormatRfc3339(second);
+    cachedSecond = second;
+  }
+  return cachedText;
+}
+
+std::string FileStamp(std::chrono::system_clock::time_point when) {
+  std::tm local = LocalTime(std::chrono::system_clock::to_time_t(when));
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
+  return text;
+}
+
+}  // namespace ondra

@@ -1,0 +1,46 @@
+#include "tui/tea.h"
+
+#include <thread>
+
+namespace ondra::tui {
+
+Cmd Quit() {
+  return [] { return Msg(QuitMsg{}); };
+}
+
+Cmd ClearScreen() {
+  return [] { return Msg(ClearScreenMsg{}); };
+}
+
+namespace {
+std::vector<Cmd> WithoutEmpty(std::vector<Cmd> cmds) {
+  std::vector<Cmd> kept;
+  for (auto& cmd : cmds) {
+    if (cmd) kept.push_back(std::move(cmd));
+  }
+  return kept;
+}
+}  // namespace
+
+Cmd Batch(std::vector<Cmd> cmds) {
+  auto kept = WithoutEmpty(std::move(cmds));
+  if (kept.empty()) return {};
+  if (kept.size() == 1) return kept.front();
+  return [kept] { return Msg(BatchMsg{kept}); };
+}
+
+Cmd Sequence(std::vector<Cmd> cmds) {
+  auto kept = WithoutEmpty(std::move(cmds));
+  if (kept.empty()) return {};
+  return [kept] { return Msg(SequenceMsg{kept}); };
+}
+
+Cmd Tick(std::chrono::milliseconds after,
+         std::function<Msg(std::chrono::system_clock::time_point)> make) {
+  return [after, make] {
+    std::this_thread::sleep_for(after);
+    return make(std::chrono::system_clock::now());
+  };
+}
+
+}  // namespace ondra::tui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace ondra::log {
+
+// The one process-wide logger. Levels, most severe first; a record is written
+// when its level is at or above the threshold.
+enum class Level { Fatal, Error, Warning, Info, Debug };
+
+// How a record is turned into text.
+enum class Format {
+  Plain,            // the bare message and a line end
+  KeyValue,         // time="…" level=… msg="…", full timestamps
+  KeyValueDefault,  // the same with the library's defaults: on a terminal LEVEL[secs] msg
+  TimeMessage,      // "%time% %msg%\n", the wizard's debug log file
+};
+
+// Init is start-up logging: key-value text with full timestamps to standard
+// output, threshold warning.
+void Init();
+
+void SetLevel(Level level);
+Level GetLevel();
+inline bool DebugEnabled() { return GetLevel() == Level::Debug; }
+
+void SetFormat(Format format);
+
+// Output goes to standard output, to a file the logger then owns (closed at
+// exit), or to a writer (tests).
+void UseStdout();
+void UseFile(std::FILE* file);
+void UseWriter(std::function<void(std::string_view)> writer);
+
+// Records are flushed one by one unless batching is on; a batching caller
+// must Flush when it pauses (the plan log does this when it waits for input).
+void SetBatching(bool on);
+void Flush();
+
+// Run before the process ends on a fatal record (the terminal UI restores the
+// terminal here). One hook; a later call replaces it.
+void SetFatalHook(std::function<void()> hook);
+
+void Write(Level level, std::string_view message);
+[[noreturn]] void WriteFatal(std::string_view message);
+
+template <typename... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args) {
+  if (DebugEnabled()) Write(Level::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Info(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Warning(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Warning, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Error(fmt::format_string<Args...> format, Args&&... args) {
+  Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+}
+// Fatal logs, then ends the process with status 1.
+template <typename... Args>
+[[noreturn]] void Fatal(fmt::format_string<Args...> format, Args&&... args) {
+  WriteFatal(fmt::format(format, std::forward<Args>(args)...));
+}
+
+}  // namespace ondra::log
