@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "util/error.h"
+
+namespace ondra::utils {
+
+// TProjectPath gives the project folder: the working directory joined with
+// ".TProject"; "error getting working directory: <cause>" when the working
+// directory cannot be read.
+Result<std::string> TProjectPath();
+
+}  // namespace ondra::utils
