@@ -93,7 +93,14 @@ class Style {
   std::string Render(std::string_view text) const;
   std::string Render() const { return Render(string_); }
 
+  // The SGR sequences that turn on this style's attributes and colours, as
+  // the current profile shows them ("" under Ascii). For callers that style
+  // many small spans and close them with "\x1b[0m" themselves.
+  std::string TextSequence() const;
+
  private:
+  void AddBorder(std::vector<std::string>& lines) const;
+
   std::optional<Color> foreground_, background_, borderForeground_;
   bool bold_ = false, faint_ = false, italic_ = false, underline_ = false;
   int padTop_ = 0, padRight_ = 0, padBottom_ = 0, padLeft_ = 0;
