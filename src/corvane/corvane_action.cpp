@@ -1,0 +1,97 @@
+#include "corvane/corvane_action.h"
+
+#include <array>
+#include <string_view>
+
+#include <fmt/ranges.h>
+
+#include "platform/clock.h"
+#include "utils/compact_json.h"
+#include "utils/exec_tarrow_command.h"
+#include "utils/inventory.h"
+#include "utils/log.h"
+#include "utils/secret_mask.h"
+
+namespace ondra::corvane {
+namespace {
+
+struct PlanAction {
+  std::string_view action;
+  std::string_view verb;
+  std::string_view plan;
+  std::string_view failure;
+};
+
+constexpr std::array<PlanAction, 5> kPlanActions{{
+    {"install", "Installing", "corvane::install", "corvane install failed"},
+    {"upgrade", "Upgrading", "corvane::upgrade", "corvane upgrade failed"},
+    {"convert", "Converting", "corvane::convert", "corvane convert failed"},
+    {"backup", "Backing up", "corvane::backup", "corvane backup failed"},
+    {"restore", "Restoring", "corvane::restore", "corvane restore failed"},
+}};
+
+constexpr std::string_view kClosingParagraph =
+    "\nThank you for running Kolvex.\n"
+    "Ostrand also makes tools for monitoring, backing up and scaling Kolvex deployments.\n"
+    "Ask your Ostrand contact about the products that fit your installation.";
+
+const PlanAction* FindAction(std::string_view action) {
+  for (const auto& known : kPlanActions) {
+    if (known.action == action) return &known;
+  }
+  return nullptr;
+}
+
+// LogPlanOutput logs each line with its time. Lines that arrive back to back
+// are written in batches; whenever no line is ready the log is flushed, so a
+// live plan's lines appear at once.
+void LogPlanOutput(Channel<std::string>& lines) {
+  log::SetBatching(true);
+  while (true) {
+    auto line = lines.TryReceive();
+    if (!line) {
+      log::Flush();
+      line = lines.Receive();
+      if (!line) break;
+    }
+    log::Info("{} {}", Rfc3339Now(), *line);
+  }
+  log::Flush();
+  log::SetBatching(false);
+}
+
+std::vector<std::string> PlanArguments(const PlanAction& action, std::string compactParams,
+                                       const std::vector<std::string>& toolArgs) {
+  std::vector<std::string> args{"plan", "run", std::string(action.plan), "--params",
+                                std::move(compactParams)};
+  args.insert(args.end(), toolArgs.begin(), toolArgs.end());
+  return args;
+}
+
+}  // namespace
+
+Result<> RunCORVANEAction(const std::string& action, const std::string& paramsText,
+                          const std::vector<std::string>& toolArgs) {
+  const PlanAction* planAction = FindAction(action);
+  if (planAction == nullptr) return Fail("unknown action");
+  std::string failure(planAction->failure);
+
+  log::Info("\n{} Kolvex with {}...", planAction->verb, utils::MaskParams(paramsText));
+  utils::InventorylocalInstallation(paramsText);
+  if (!toolArgs.empty()) {
+    log::Info("Tarrow flags: [{}]", fmt::join(utils::MaskArguments(toolArgs), " "));
+  }
+  auto args = PlanArguments(*planAction, utils::CompactJSON(paramsText), toolArgs);
+  auto run = utils::ExecTarrowCommand(std::move(args));
+  if (!run) {
+    log::Debug("{}: {}", failure, run.error().message());
+    return Fail(failure);
+  }
+  LogPlanOutput(*run->lines);
+  auto exitCode = run->exitCode->Receive();
+  if (!exitCode || *exitCode != 0) return Fail(failure);
+  log::Info("{}", kClosingParagraph);
+  return {};
+}
+
+}  // namespace ondra::corvane

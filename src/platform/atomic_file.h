@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "util/error.h"
+
+namespace ondra::platform {
+
+// WritePrivateFileAtomically replaces the file at path with content, readable
+// and writable by the owner only (0600) from the moment it exists: the text
+// goes to a new temporary file beside it, which is then renamed over the old
+// one, so a reader sees either the old file or the whole new one.
+Result<> WritePrivateFileAtomically(const std::string& path, std::string_view content);
+
+}  // namespace ondra::platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "util/error.h"
+
+namespace ondra::platform {
+
+// OpenInBrowser asks the desktop to show a web address in the default browser
+// and does not wait for it. On Linux this is the desktop's opener, xdg-open;
+// when it is missing the error says so.
+Result<> OpenInBrowser(const std::string& url);
+
+}  // namespace ondra::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/error.h"
+
+namespace ondra::platform {
+
+// FindExecutable looks a program up the way a shell would: a name holding a
+// path separator is taken as it is, any other name is searched along PATH.
+// The answer is an absolute path to an executable regular file, or nothing.
+std::optional<std::string> FindExecutable(const std::string& name);
+
+// ExitCodeNeverStarted is what Wait reports for a process that never ran.
+inline constexpr int kExitCodeNeverStarted = -1;
+// A process ended by a signal reports kExitCodeSignalBase + the signal number,
+// as shells do, so it is never 0 and never mistaken for "never started".
+inline constexpr int kExitCodeSignalBase = 128;
+
+// ChildProcess runs a program with its standard output and standard error
+// connected to pipes the caller reads; standard input is the null device and
+// the environment is inherited.
+//
+// The pipes exist from construction, so readers may start before Start; they
+// see the end of their stream once the child has closed its side, or at once
+// when the child never started. Reading and waiting may happen on different
+// threads (one reader per pipe). The object must outlive every such thread.
+class ChildProcess {
+ public:
+  enum class Pipe { Out, Err };
+
+  ChildProcess(std::string program, std::vector<std::string> args, std::string workingDir);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Start runs the program. Either way the parent's write ends of the pipes
+  // are closed afterwards, so the readers are never left waiting.
+  Result<> Start();
+
+  // Read fills part of buffer from a pipe; 0 means the stream has ended (or
+  // cannot be read any more).
+  std::size_t Read(Pipe pipe, std::span<char> buffer);
+
+  // Wait blocks until the process ends and gives its exit code (see the
+  // constants above); an error when it never started or cannot be waited for.
+  Result<int> Wait();
+
+ private:
+  std::string program_;
+  std::vector<std::string> args_;
+  std::string workingDir_;
+  int outRead_ = -1, outWrite_ = -1;
+  int errRead_ = -1, errWrite_ = -1;
+  std::optional<Error> pipeError_;
+  int pid_ = -1;
+  bool reaped_ = false;
+};
+
+// Captured is the result of RunAndCapture.
+struct Captured {
+  int exitCode = kExitCodeNeverStarted;
+  std::string output;
+};
+
+// RunAndCapture runs a program in the current directory to its end and keeps
+// its standard output; standard error is discarded. An error when it cannot
+// be started.
+Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args);
+
+// StartDetached starts a program and does not wait for it; it is reaped in the
+// background when it ends. An error when it cannot be started.
+Result<> StartDetached(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace ondra::platform

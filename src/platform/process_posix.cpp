@@ -1,0 +1,220 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <thread>
+
+extern char** environ;
+
+namespace ondra::platform {
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  auto absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+Error ErrnoError(std::string_view context, int code) {
+  return Error(fmt::format("{}: {}", context, std::strerror(code)));
+}
+
+std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// SpawnOptions says where the child's streams go; -1 means the null device.
+struct SpawnOptions {
+  int out = -1;
+  int err = -1;
+  std::string workingDir;
+  bool newSession = false;
+};
+
+Result<int> Spawn(const std::string& program, const std::vector<std::string>& args,
+                  const SpawnOptions& options) {
+  auto path = FindExecutable(program);
+  if (!path) {
+    return Fail(fmt::format("exec: \"{}\": executable file not found in $PATH", program));
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (options.out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, options.out, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  if (options.err >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, options.err, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  if (!options.workingDir.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (options.newSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+  auto argv = ArgvOf(program, args);
+  pid_t pid = -1;
+  int code = ::posix_spawn(&pid, path->c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (code != 0) return Fail(ErrnoError(fmt::format("fork/exec {}", *path), code));
+  return pid;
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return kExitCodeSignalBase + WTERMSIG(status);
+  return kExitCodeNeverStarted;
+}
+
+Result<int> WaitFor(int pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return Fail(ErrnoError("wait", errno));
+  }
+  return ExitCodeOf(status);
+}
+
+}  // namespace
+
+std::optional<std::string> FindExecutable(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string::npos) {
+    if (IsExecutableFile(name)) return Absolute(name);
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    auto colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (IsExecutableFile(candidate)) return Absolute(candidate);
+    if (colon == std::string_view::npos) return std::nullopt;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+ChildProcess::ChildProcess(std::string program, std::vector<std::string> args,
+                           std::string workingDir)
+    : program_(std::move(program)), args_(std::move(args)), workingDir_(std::move(workingDir)) {
+  // Close-on-exec keeps the write ends out of children that other threads
+  // start at the same time; such a child would hold our streams open.
+  int out[2];
+  int err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    pipeError_ = ErrnoError("pipe", errno);
+    return;
+  }
+  outRead_ = out[0];
+  outWrite_ = out[1];
+  if (::pipe2(err, O_CLOEXEC) != 0) {
+    pipeError_ = ErrnoError("pipe", errno);
+    return;
+  }
+  errRead_ = err[0];
+  errWrite_ = err[1];
+}
+
+ChildProcess::~ChildProcess() {
+  CloseFd(outRead_);
+  CloseFd(outWrite_);
+  CloseFd(errRead_);
+  CloseFd(errWrite_);
+  if (pid_ > 0 && !reaped_) {
+    int status = 0;
+    ::waitpid(pid_, &status, WNOHANG);
+  }
+}
+
+Result<> ChildProcess::Start() {
+  Result<int> pid = pipeError_ ? Result<int>(Fail(*pipeError_))
+                               : Spawn(program_, args_, {outWrite_, errWrite_, workingDir_});
+  CloseFd(outWrite_);
+  CloseFd(errWrite_);
+  if (!pid) return Fail(pid.error());
+  pid_ = *pid;
+  return {};
+}
+
+std::size_t ChildProcess::Read(Pipe pipe, std::span<char> buffer) {
+  int fd = pipe == Pipe::Out ? outRead_ : errRead_;
+  if (fd < 0) return 0;
+  while (true) {
+    ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return 0;
+  }
+}
+
+Result<int> ChildProcess::Wait() {
+  if (pid_ <= 0) return Fail("process never started");
+  if (reaped_) return Fail("wait: process already waited for");
+  auto code = WaitFor(pid_);
+  reaped_ = true;
+  return code;
+}
+
+Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args) {
+  ChildProcess child(program, args, "");
+  auto started = child.Start();
+  if (!started) return Fail(started.error());
+  // Standard error is drained too, so a chatty program cannot block on it.
+  std::thread drainErr([&child] {
+    char buffer[4096];
+    while (child.Read(ChildProcess::Pipe::Err, buffer) > 0) {
+    }
+  });
+  Captured captured;
+  char buffer[4096];
+  while (std::size_t count = child.Read(ChildProcess::Pipe::Out, buffer)) {
+    captured.output.append(buffer, count);
+  }
+  drainErr.join();
+  auto code = child.Wait();
+  if (!code) return Fail(code.error());
+  captured.exitCode = *code;
+  return captured;
+}
+
+Result<> StartDetached(const std::string& program, const std::vector<std::string>& args) {
+  SpawnOptions options;
+  options.newSession = true;
+  auto pid = Spawn(program, args, options);
+  if (!pid) return Fail(pid.error());
+  // The reaper touches nothing but the process id, so it may outlive callers.
+  std::thread([pid = *pid] { WaitFor(pid); }).detach();
+  return {};
+}
+
+}  // namespace ondra::platform

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace ondra {
+
+// Channel carries values from any number of senders to any number of
+// receivers, each sender's values in the order it sent them.
+//
+// With capacity 0 (unbuffered) Send returns only once a receiver has taken the
+// value, so a reader that stops receiving stalls its producer. With capacity n
+// up to n values wait in the channel before Send blocks.
+//
+// Close ends the channel: later sends fail, receivers drain what is left and
+// then get nothing. Only one party closes a channel, after its last send.
+//
+// A hand-off through a condition variable costs a thread switch on each side,
+// so a waiting party first spins briefly on a version counter and parks only
+// when nothing happens; a party that changes the state wakes the other side
+// only when it is actually parked.
+template <typename T>
+class Channel {
+ public:
+  explicit Channel(std::size_t capacity = 0) : capacity_(capacity) {}
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  // Send hands the value over; false when the channel is closed (the value is
+  // dropped). On an unbuffered channel it also returns once the channel is
+  // closed while the value still waits; the value then stays receivable.
+  bool Send(T value) {
+    std::unique_lock lock(mutex_);
+    std::size_t room = capacity_ == 0 ? 1 : capacity_;
+    Await(lock, sendersParked_, sendersCv_, [&] { return closed_ || queue_.size() < room; });
+    if (closed_) return false;
+    queue_.push_back(std::move(value));
+    std::uint64_t ticket = ++sent_;
+    Changed();
+    if (capacity_ == 0) {
+      Await(lock, sendersParked_, sendersCv_, [&] { return closed_ || received_ >= ticket; });
+    }
+    return true;
+  }
+
+  // Receive takes the next value; nothing once the channel is closed and
+  // drained.
+  std::optional<T> Receive() {
+    std::unique_lock lock(mutex_);
+    Await(lock, receiversParked_, receiversCv_, [&] { return closed_ || !queue_.empty(); });
+    if (queue_.empty()) return std::nullopt;
+    std::optional<T> value(std::move(queue_.front()));
+    queue_.pop_front();
+    ++received_;
+    Changed();
+    return value;
+  }
+
+  // TryReceive takes a value only if one is ready; it never blocks. A sender
+  // parked on an unbuffered channel counts as ready.
+  std::optional<T> TryReceive() {
+    std::unique_lock lock(mutex_);
+    if (queue_.empty()) return std::nullopt;
+    std::optional<T> value(std::move(queue_.front()));
+    queue_.pop_front();
+    ++received_;
+    Changed();
+    return value;
+  }
+
+  // Closed tells whether Close was called (values may still be waiting).
+  bool Closed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+  }
+
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    Changed();
+  }
+
+ private:
+  // How long a waiting party spins before it parks: long enough to cover a
+  // hand-off between two running threads, short enough not to steal a core.
+  static constexpr int kSpinRounds = 4000;
+  static constexpr int kYieldRounds = 8;
+
+  // Changed records a state change and wakes whoever is parked. Called with
+  // the lock held.
+  void Changed() {
+    version_.fetch_add(1, std::memory_order_release);
+    if (receiversParked_ > 0) receiversCv_.notify_all();
+    if (sendersParked_ > 0) sendersCv_.notify_all();
+  }
+
+  template <typename Ready>
+  void Await(std::unique_lock<std::mutex>& lock, int& parked, std::condition_variable& cv,
+             Ready ready) {
+    if (ready()) return;
+    Spin(lock, ready);
+    while (!ready()) {
+      ++parked;
+      cv.wait(lock);
+      --parked;
+    }
+  }
+
+  template <typename Ready>
+  void Spin(std::unique_lock<std::mutex>& lock, Ready& ready) {
+    for (int round = 0; round < kYieldRounds && !ready(); ++round) {
+      std::uint64_t seen = version_.load(std::memory_order_acquire);
+      lock.unlock();
+      for (int i = 0; i < kSpinRounds; ++i) {
+        if (version_.load(std::memory_order_acquire) != seen) break;
+        Pause();
+      }
+      if (version_.load(std::memory_order_acquire) == seen) std::this_thread::yield();
+      lock.lock();
+    }
+  }
+
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
+  const std::size_t capacity_;
+  mutable std::mutex mutex_;
+  std::condition_variable sendersCv_;
+  std::condition_variable receiversCv_;
+  std::deque<T> queue_;
+  std::uint64_t sent_ = 0;
+  std::uint64_t received_ = 0;
+  int sendersParked_ = 0;
+  int receiversParked_ = 0;
+  bool closed_ = false;
+  std::atomic<std::uint64_t> version_{0};
+};
+
+}  // namespace ondra

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "util/error.h"
+
+namespace ondra::utils {
+
+// OpenBrowser shows a web address in the default browser without waiting.
+// A failure to start the opener is returned, never fatal.
+Result<> OpenBrowser(const std::string& url);
+
+}  // namespace ondra::utils

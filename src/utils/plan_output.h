@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/error.h"
+
+namespace ondra::utils {
+
+// InfraSummary is the value printed by the task installer::get_infra_summary.
+// Absent keys read as empty text, an empty list or false.
+struct InfraSummary {
+  std::string kx_version;
+  std::string primary_host;
+  std::string replica_host;
+  std::vector<std::string> compilers;
+  std::string primary_postgresql_host;
+  std::string replica_postgresql_host;
+  bool convert_required = false;
+};
+
+// LogJSON is one result of a plan run printed with "--format json".
+struct LogJSON {
+  std::string target;
+  std::string action;
+  std::string object;
+  std::string status;
+  InfraSummary value;
+};
+
+// FromPlanOutput decodes an output line holding a JSON array of exactly one
+// result. Errors: "error unmarshalling plan output JSON: <cause>" (not JSON,
+// or a key of the wrong type) and "expected get infra summary to return a
+// single object".
+Result<LogJSON> FromPlanOutput(std::string_view line);
+
+// PlanLogLine is how a run screen writes an output line to its log file: the
+// local RFC 3339 time, a blank and the line, cleaned of colour sequences and
+// control white space, then one line end.
+std::string PlanLogLine(std::string_view line);
+
+}  // namespace ondra::utils
