@@ -1,6 +1,6 @@
 #include "tui/tea.h"
 
-#include <thread>
+#include "tui/command_context.h"
 
 namespace ondra::tui {
 
@@ -38,7 +38,9 @@ Cmd Sequence(std::vector<Cmd> cmds) {
 Cmd Tick(std::chrono::milliseconds after,
          std::function<Msg(std::chrono::system_clock::time_point)> make) {
   return [after, make] {
-    std::this_thread::sleep_for(after);
+    // A timer of a program that has ended yields nothing, so it neither
+    // keeps the program's exit waiting nor reaches a model that has gone.
+    if (!detail::SleepInCommand(after)) return Msg();
     return make(std::chrono::system_clock::now());
   };
 }

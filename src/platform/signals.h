@@ -1,0 +1,29 @@
+#pragma once
+
+// One process-wide dispatcher for the signals that ask a program to end
+// (terminate, hang-up, interrupt) and for terminal resizes. Any number of
+// subscribers may listen at once; each gets every signal it asked for.
+// Handlers run on the dispatcher's own thread, never in signal context, so
+// they may lock and allocate; they must be short and must not subscribe or
+// unsubscribe from inside a handler.
+
+#include <functional>
+#include <initializer_list>
+
+namespace ondra::platform {
+
+enum class Signal { Terminate, HangUp, Interrupt, WindowChange };
+
+using SignalHandler = std::function<void(Signal)>;
+
+// Subscribe starts delivering the given signals to handler and returns an id
+// for Unsubscribe. While anyone listens to a signal, its default action (ending
+// the process) is replaced by the delivery.
+int SubscribeSignals(std::initializer_list<Signal> signals, SignalHandler handler);
+
+// Unsubscribe stops the delivery; when it returns, the handler is not running
+// and will not run again, so the state it captured may be freed. When the last
+// listener of a signal leaves, the signal's earlier disposition comes back.
+void UnsubscribeSignals(int id);
+
+}  // namespace ondra::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+// The interactive terminal behind standard input and output: raw mode, the
+// cursor, bracketed paste and the alternate screen, and reading its input
+// without busy waiting. The terminal is process-wide, so there is one mode
+// state: enter it once, restore it once (restoring twice is harmless).
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "util/error.h"
+
+namespace ondra::platform {
+
+struct TerminalModes {
+  bool altScreen = false;
+};
+
+// EnterTerminalMode switches standard input to raw mode (no echo, no line
+// editing, no signals from keys: ctrl+c arrives as a byte), hides the cursor,
+// turns bracketed paste on and, when asked, the alternate screen. It also
+// installs crash handlers (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) that
+// restore the terminal and re-raise. Fails when standard input is not a
+// terminal.
+Result<void> EnterTerminalMode(const TerminalModes& modes);
+
+// RestoreTerminal undoes EnterTerminalMode: termios as it was, cursor shown,
+// bracketed paste off, alternate screen left. Safe from any thread and from a
+// signal handler; does nothing when the terminal is not in our mode.
+void RestoreTerminal();
+
+// A source of input bytes that can be waited on with a deadline and stopped
+// from another thread.
+class InputSource {
+ public:
+  enum class Status { Data, Timeout, Closed, Stopped };
+  virtual ~InputSource() = default;
+  // Read waits up to timeout (negative: without limit) for input and appends
+  // what is available to buffer. Closed means the end of input or an error.
+  virtual Status Read(std::string& buffer, std::chrono::milliseconds timeout) = 0;
+  // Stop makes a waiting Read return Stopped, and every later Read too.
+  virtual void Stop() = 0;
+};
+
+// Standard input.
+std::unique_ptr<InputSource> StandardInput();
+// Any readable file descriptor (a pipe in tests); the caller keeps it open
+// while the source is in use and closes it afterwards.
+std::unique_ptr<InputSource> InputFromDescriptor(int fd);
+
+}  // namespace ondra::platform

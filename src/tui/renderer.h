@@ -1,0 +1,49 @@
+#pragma once
+
+// Turns successive views into the bytes that update the terminal. Only the
+// lines that changed since the last frame are written; lines wider than the
+// terminal are cut (wide characters count as two cells) and a view taller
+// than the terminal keeps its top lines. In the alternate screen frames are
+// drawn from the top left corner; in the normal screen a frame is drawn where
+// the cursor stood and redrawn in place, and Finish leaves the cursor below it.
+// The renderer only produces bytes: pacing and writing are the program's.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ondra::tui {
+
+class Renderer {
+ public:
+  explicit Renderer(bool altScreen) : altScreen_(altScreen) {}
+
+  // Resize sets the terminal size (0 = unknown: nothing is cut) and makes the
+  // next frame a full repaint, since the terminal may have reflowed the text.
+  void Resize(int width, int height);
+  // ClearScreen makes the next frame clear the screen and draw everything.
+  void ClearScreen();
+
+  // Frame gives the bytes that turn the last frame into view; empty when
+  // nothing changed.
+  std::string Frame(std::string_view view);
+  // Finish gives the bytes that leave the cursor on the line below the last
+  // frame (normal screen only; empty in the alternate screen).
+  std::string Finish() const;
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> Layout(std::string_view view) const;
+  std::string MoveToTop() const;
+
+  bool altScreen_;
+  int width_ = 0;
+  int height_ = 0;
+  bool repaint_ = false;
+  bool clear_ = false;
+  bool drawn_ = false;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace ondra::tui
