@@ -1,0 +1,235 @@
+// A stand-in for the orchestration tool, scripted by environment variables
+// (see README.md beside this file). It links nothing of the project.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Env(const char* name, std::string fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+long EnvNumber(const char* name, long fallback) {
+  std::string text = Env(name, "");
+  return text.empty() ? fallback : std::strtol(text.c_str(), nullptr, 10);
+}
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      quoted += escaped;
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  return quoted + "\"";
+}
+
+// Record appends the arguments as one JSON array line to $TARROW_SIM_RECORD
+// and the working directory as one line to "$TARROW_SIM_RECORD.cwd".
+void Record(const std::vector<std::string>& args) {
+  std::string path = Env("TARROW_SIM_RECORD", "");
+  if (path.empty()) return;
+  std::string line = "[";
+  for (std::size_t i = 0; i < args.size(); ++i) line += (i ? "," : "") + Quote(args[i]);
+  line += "]\n";
+  if (std::FILE* file = std::fopen(path.c_str(), "a")) {
+    std::fputs(line.c_str(), file);
+    std::fclose(file);
+  }
+  std::error_code error;
+  std::string cwd = std::filesystem::current_path(error).string();
+  if (std::FILE* file = std::fopen((path + ".cwd").c_str(), "a")) {
+    std::fprintf(file, "%s\n", cwd.c_str());
+    std::fclose(file);
+  }
+}
+
+void Pause() {
+  long ms = EnvNumber("TARROW_SIM_DELAY_MS", 2);
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Say writes one line to a stream at once, so lines of the two streams
+// interleave as a real plan's do.
+void Say(std::FILE* stream, std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+  Pause();
+}
+
+int ExitCode(int fallback) { return static_cast<int>(EnvNumber("TARROW_SIM_EXIT_CODE", fallback)); }
+
+int PlanLines(std::string_view plan) {
+  std::string name(plan);
+  Say(stdout, "Starting: plan " + name);
+  Say(stdout, "Starting: task installer::check_hosts on kolvex-nodes");
+  Say(stderr, "Warning: host key checking is disabled");
+  Say(stdout, "Finished: task installer::check_hosts with 0 failures in 0.41 sec");
+  Say(stdout, "Starting: apply catalog on kolvex-nodes");
+  Say(stdout, "  Notice: /Stage[main]/Corvane::Packages/Package[kolvex]/ensure: created");
+  Say(stdout, "  Notice: /Stage[main]/Corvane::Service/Service[kolvex]/ensure: running");
+  Say(stdout, "Finished: apply catalog with 0 failures in 12.8 sec");
+  Say(stdout, "Starting: task corvane::health_check on kolvex-nodes");
+  Say(stdout, "Finished: task corvane::health_check with 0 failures in 1.02 sec");
+  Say(stdout, "Finished: plan " + name + " in 14.3 sec");
+  return ExitCode(0);
+}
+
+int FailingPlan(std::string_view plan) {
+  std::string name(plan);
+  Say(stdout, "Starting: plan " + name);
+  Say(stdout, "Starting: apply catalog on kolvex-nodes");
+  Say(stderr, "Error: Could not find package kolvex on kolvex-nodes");
+  Say(stdout, "Failed: apply catalog with 1 failure in 3.2 sec");
+  Say(stdout, "Failed: plan " + name);
+  return ExitCode(1);
+}
+
+// ManyLines writes TARROW_SIM_LINES plan-like lines as fast as it can.
+int ManyLines() {
+  long count = EnvNumber("TARROW_SIM_LINES", 1000000);
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  for (long i = 0; i < count; ++i) {
+    std::printf("  Notice: /Stage[main]/Corvane::Config/File[node%ld.conf]/content: changed\n", i);
+  }
+  std::fflush(stdout);
+  return ExitCode(0);
+}
+
+int LongLine() {
+  Say(stdout, "Starting: plan with a long line");
+  std::string line(1 << 20, 'x');
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  Say(stdout, "Finished: plan with a long line");
+  return ExitCode(0);
+}
+
+int Scripted(std::string_view scenario, std::string_view plan) {
+  if (scenario == "success") return PlanLines(plan);
+  if (scenario == "fail") return FailingPlan(plan);
+  if (scenario == "lines") return ManyLines();
+  if (scenario == "long-line") return LongLine();
+  if (scenario == "silent") return ExitCode(0);
+  if (scenario == "non-utf8") {
+    Say(stdout, "caf\xe9 \xff\xfe\x80 bytes");
+    return ExitCode(0);
+  }
+  if (scenario == "out-err") {
+    std::fputs("a\n", stdout);
+    std::fflush(stdout);
+    std::fputs("b\n", stderr);
+    std::fflush(stderr);
+    return ExitCode(0);
+  }
+  if (scenario == "no-line-end") {
+    std::fputs("first\r\nlast without line end", stdout);
+    std::fflush(stdout);
+    return ExitCode(0);
+  }
+  if (scenario == "killed") {
+    Say(stdout, "Starting: plan " + std::string(plan));
+    std::fflush(nullptr);
+    std::raise(SIGKILL);
+  }
+  std::fprintf(stderr, "tarrow simulator: unknown scenario %s\n", std::string(scenario).c_str());
+  return 2;
+}
+
+std::string OptionValue(const std::vector<std::string>& args, std::string_view option) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == option) return args[i + 1];
+  }
+  return "";
+}
+
+int InfraSummary(const std::vector<std::string>& args, std::string_view scenario) {
+  std::string host = OptionValue(args, "-t");
+  Say(stdout, "Starting: plan installer::get_infra_summary");
+  Say(stdout, "Starting: task installer::get_infra_summary on " + host);
+  Say(stdout, "Finished: task installer::get_infra_summary with 0 failures in 0.8 sec");
+  std::string value = Env("TARROW_SIM_INFRA_VALUE", "");
+  if (value.empty()) {
+    value = "{\"kx_version\":\"2023.8.8\",\"primary_host\":" + Quote(host) +
+            ",\"convert_required\":false}";
+  }
+  std::string record = "{\"target\":" + Quote(host) +
+                       ",\"action\":\"task\",\"object\":\"installer::get_infra_summary\","
+                       "\"status\":\"success\",\"value\":" +
+                       value + "}";
+  if (scenario == "no-object") {
+    Say(stdout, "Finished: plan installer::get_infra_summary");
+  } else if (scenario == "empty") {
+    Say(stdout, "[]");
+  } else if (scenario == "two-records") {
+    Say(stdout, "[" + record + "," + record + "]");
+  } else if (scenario == "fail") {
+    Say(stdout, "Failed: plan installer::get_infra_summary");
+    return ExitCode(1);
+  } else {
+    Say(stdout, "[" + record + "]");
+  }
+  return ExitCode(0);
+}
+
+int Usage(const std::vector<std::string>& args) {
+  std::string joined;
+  for (const auto& arg : args) joined += " " + arg;
+  std::fprintf(stderr, "tarrow simulator: unexpected arguments:%s\n", joined.c_str());
+  return 2;
+}
+
+bool IsCorvanePlan(std::string_view plan) {
+  for (std::string_view known : {"corvane::install", "corvane::upgrade", "corvane::convert",
+                                 "corvane::backup", "corvane::restore"}) {
+    if (plan == known) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Record(args);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("%s\n", Env("TARROW_SIM_VERSION", "4.0.0").c_str());
+    return ExitCode(0);
+  }
+  if (args.size() < 4 || args[0] != "--no-host-key-check" || args[1] != "plan" ||
+      args[2] != "run") {
+    return Usage(args);
+  }
+  std::string scenario = Env("TARROW_SIM_SCENARIO", "success");
+  const std::string& plan = args[3];
+  if (IsCorvanePlan(plan) && args.size() >= 6 && args[4] == "--params") {
+    return Scripted(scenario, plan);
+  }
+  if (plan == "installer::get_infra_summary" && !OptionValue(args, "-t").empty() &&
+      OptionValue(args, "--format") == "json") {
+    return InfraSummary(args, scenario);
+  }
+  return Usage(args);
+}
