@@ -1,0 +1,182 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace ondra::platform {
+namespace {
+
+Error SystemError(std::string_view operation, std::string_view path, int code) {
+  return Error(fmt::format("{} {}: {}", operation, path,
+                           std::error_code(code, std::system_category()).message()));
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+// InputFile
+
+Result<InputFile> InputFile::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(SystemError("open", path, errno));
+  return InputFile(fd, path);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    CloseQuietly(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+InputFile::~InputFile() { CloseQuietly(fd_); }
+
+Result<std::size_t> InputFile::Read(std::span<char> buffer) {
+  for (;;) {
+    const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return Fail(SystemError("read", path_, errno));
+  }
+}
+
+Result<> InputFile::Close() {
+  const int fd = std::exchange(fd_, -1);
+  if (fd >= 0 && ::close(fd) != 0) return Fail(SystemError("close", path_, errno));
+  return {};
+}
+
+// NewFile
+
+NewFile::NewFile(int folder_fd, int fd, std::string temp_name, std::string name)
+    : folder_fd_(folder_fd), fd_(fd), temp_name_(std::move(temp_name)), name_(std::move(name)) {}
+
+NewFile::NewFile(NewFile&& other) noexcept
+    : folder_fd_(std::exchange(other.folder_fd_, -1)),
+      fd_(std::exchange(other.fd_, -1)),
+      temp_name_(std::move(other.temp_name_)),
+      name_(std::move(other.name_)) {}
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    folder_fd_ = std::exchange(other.folder_fd_, -1);
+    fd_ = std::exchange(other.fd_, -1);
+    temp_name_ = std::move(other.temp_name_);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+NewFile::~NewFile() { Discard(); }
+
+void NewFile::Discard() {
+  if (fd_ >= 0) {
+    CloseQuietly(fd_);
+    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+  }
+  CloseQuietly(folder_fd_);
+}
+
+Result<> NewFile::Write(std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t count = ::write(fd_, data.data(), data.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return Fail(SystemError("write", name_, errno));
+    }
+    data.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return {};
+}
+
+Result<> NewFile::Commit() {
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    return Fail(SystemError("close", name_, code));
+  }
+  // renameat replaces a symlink of that name instead of writing through it.
+  if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) {
+    const int code = errno;
+    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    return Fail(SystemError("rename", name_, code));
+  }
+  CloseQuietly(folder_fd_);
+  return {};
+}
+
+// Directory
+
+Result<Directory> Directory::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Fail(SystemError("open", path, errno));
+  return Directory(fd, path);
+}
+
+Directory::Directory(Directory&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+  if (this != &other) {
+    CloseQuietly(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+Directory::~Directory() { CloseQuietly(fd_); }
+
+Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode) const {
+  const std::string path = Joined(path_, name);
+  if (::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+    return Fail(SystemError("mkdir", path, errno));
+  }
+  // O_NOFOLLOW: a symlink in the folder's place fails here (ELOOP or
+  // ENOTDIR) instead of leading the extraction somewhere else.
+  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return Fail(SystemError("open", path, errno));
+  return Directory(fd, path);
+}
+
+Result<NewFile> Directory::CreateFile(const std::string& name, unsigned mode) const {
+  const std::string path = Joined(path_, name);
+  const std::string temp_name = "." + name + ".partial";
+  const int folder_fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (folder_fd < 0) return Fail(SystemError("open", path_, errno));
+  const int fd =
+      ::openat(folder_fd, temp_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+               static_cast<mode_t>(mode));
+  if (fd < 0) {
+    const int code = errno;
+    ::close(folder_fd);
+    return Fail(SystemError("open", path, code));
+  }
+  return NewFile(folder_fd, fd, temp_name, name);
+}
+
+// On Linux a file whose name begins with "." is hidden by that name alone and
+// there is no attribute to set; any other name has no hidden form short of a
+// rename, which would move the path under the caller. Both succeed unchanged.
+Result<> SetHidden(const std::string&) { return {}; }
+
+}  // namespace ondra::platform

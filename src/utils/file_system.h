@@ -1,0 +1,49 @@
+#pragma once
+
+// The file system as the project-folder check sees it: an interface, so that
+// tests can put a failing disk underneath.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "util/error.h"
+
+namespace ondra::utils {
+
+// FileReader reads one open file from start to end.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Read fills at most buffer.size() bytes and gives their number; 0 means
+  // the end of the file.
+  virtual Result<std::size_t> Read(std::span<char> buffer) = 0;
+  virtual Result<> Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // NotExist is true only when the file system reports that the path does
+  // not exist; every other answer, errors included, is false.
+  virtual bool NotExist(const std::string& path) = 0;
+  virtual Result<std::unique_ptr<FileReader>> Open(const std::string& path) = 0;
+  virtual Result<std::string> ReadFile(const std::string& path) = 0;
+  // RemoveAll removes the path and everything below it, never following a
+  // symlink; a path that does not exist is no error.
+  virtual Result<> RemoveAll(const std::string& path) = 0;
+  // MakeDirectory creates one folder (permission 0777 less the umask); an
+  // existing one is an error.
+  virtual Result<> MakeDirectory(const std::string& path) = 0;
+};
+
+// RealFileSystem is the process's file system. It lives for the whole
+// process.
+FileSystem& RealFileSystem();
+
+// JoinPath joins two paths with the platform's separator.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+}  // namespace ondra::utils

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "util/error.h"
+
+struct zip;  // libzip's archive
+
+namespace ondra::utils {
+
+struct ZipCloser {
+  void operator()(zip* archive) const;
+};
+using ZipArchive = std::unique_ptr<zip, ZipCloser>;
+
+// OpenZip opens archive bytes held in memory, read only, without copying
+// them: the bytes must outlive the archive. "error reading zip archive: …"
+// when they are not a zip archive.
+Result<ZipArchive> OpenZip(std::string_view bytes);
+
+// Unzip extracts the zip archive held in `archive` into `folder` (created
+// with its parents when missing), entry by entry in archive order.
+//
+// Every entry must land inside the folder: a name that climbs out ("../x")
+// or is absolute fails with "illegal file path: <target>". Folders are
+// created with permission 0777 and files with the entry's recorded
+// permission bits, both less the umask.
+//
+// Names below the folder are resolved one level at a time and a symlink
+// found there is refused, never followed, so a link planted inside the
+// folder cannot carry a write outside it. Each file is written under a
+// temporary name and renamed into place when complete: a file with its real
+// name is always whole. The first failure ends the extraction; the entries
+// written before it stay.
+Result<> Unzip(std::string_view archive, const std::string& folder);
+
+}  // namespace ondra::utils
