@@ -30,11 +30,11 @@ using MessageFilter = std::function<Msg(Model&, Msg)>;
 
 struct ProgramOptions {
   bool altScreen = false;
-  MessageFilter filter;
+  MessageFilter filter{};
   // Where keys come from. Empty means the terminal on standard input, which
   // must then be a terminal; anything else (a pipe in tests) is read as it is,
   // without touching any terminal mode.
-  std::shared_ptr<platform::InputSource> input;
+  std::shared_ptr<platform::InputSource> input{};
   // Where frames go; null means standard output.
   std::ostream* output = nullptr;
   // False draws nothing at all (tests that look only at the model).
