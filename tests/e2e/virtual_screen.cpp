@@ -94,7 +94,7 @@ Cell VirtualScreen::CellAt(int row, int col) const {
     if (raw.chars[i] == static_cast<uint32_t>(-1)) break;
     cell.text += Utf8(raw.chars[i]);
   }
-  if (cell.text.empty()) cell.text = " ";
+  if (cell.text.empty()) cell.text.push_back(' ');
   cell.width = raw.width;
   cell.bold = raw.attrs.bold;
   cell.italic = raw.attrs.italic;
