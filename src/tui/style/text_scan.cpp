@@ -96,9 +96,11 @@ void SgrState::Apply(std::string_view sequence) {
   if (!IsSgr(sequence)) return;
   if (IsSgrReset(sequence)) {
     open_.clear();
-  } else {
-    open_.append(sequence);
+    return;
   }
+  // "ESC [ 0 ; 1 m" resets and then sets: what was open before is gone.
+  if (sequence.substr(2, 2) == "0;" || sequence.substr(2, 1) == ";") open_.clear();
+  open_.append(sequence);
 }
 
 }  // namespace ondra::tui::style::detail

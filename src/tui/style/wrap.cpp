@@ -91,8 +91,9 @@ class LineWrapper {
     if (column == 0 || column + blanksWidth_ + wordWidth_ <= writer_.width()) {
       Emit(blanks_, true);
     } else {
-      Emit(blanks_, false);
+      // Escapes among the dropped blanks belong to the word on the new line.
       writer_.Break();
+      Emit(blanks_, false);
     }
     Emit(word_, true);
     Clear();
