@@ -34,6 +34,7 @@ class Cursor {
   bool Focused() const { return focus_; }
   CursorMode Mode() const { return mode_; }
   void SetMode(CursorMode mode) { mode_ = mode; }
+  void SetInterval(std::chrono::milliseconds interval) { speed_ = interval; }
 
   // Focus shows the cursor and returns the command that starts blinking.
   Cmd Focus();

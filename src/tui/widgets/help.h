@@ -12,13 +12,13 @@
 namespace ondra::tui::widgets {
 
 struct HelpStyles {
-  style::Style ellipsis;
-  style::Style shortKey;
-  style::Style shortDesc;
-  style::Style shortSeparator;
-  style::Style fullKey;
-  style::Style fullDesc;
-  style::Style fullSeparator;
+  style::Style ellipsis{};
+  style::Style shortKey{};
+  style::Style shortDesc{};
+  style::Style shortSeparator{};
+  style::Style fullKey{};
+  style::Style fullDesc{};
+  style::Style fullSeparator{};
 };
 
 // Greys that read on dark and light backgrounds alike.

@@ -31,10 +31,10 @@ struct ProgressOptions {
   // Spread the gradient over the filled part only, instead of over the whole
   // bar (where a short fill shows only the start colour).
   bool scaleGradient = false;
-  style::Color solidColor;  // "" draws in the terminal's own colour
+  style::Color solidColor{};  // "" draws in the terminal's own colour
   style::Color emptyColor = "#606060";
   bool showPercentage = true;
-  style::Style percentageStyle;
+  style::Style percentageStyle{};
   double frequency = 18.0;  // spring angular frequency
   double damping = 1.0;     // spring damping ratio
 

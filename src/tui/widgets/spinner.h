@@ -29,7 +29,7 @@ struct SpinnerTickMsg {
 
 struct SpinnerOptions {
   SpinnerFrames spinner = LineSpinner();
-  style::Style style;
+  style::Style style{};
 };
 
 class Spinner {

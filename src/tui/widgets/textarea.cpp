@@ -32,10 +32,12 @@ TextAreaKeyMap DefaultTextAreaKeyMap() {
 
 TextArea::TextArea(TextAreaOptions options) : options_(std::move(options)) {
   cursor_.SetMode(options_.cursorMode);
+  cursor_.SetInterval(options_.blinkInterval);
 }
 
 Cmd TextArea::Focus() {
   cursor_.SetMode(options_.cursorMode);
+  cursor_.SetInterval(options_.blinkInterval);
   return cursor_.Focus();
 }
 

@@ -5,6 +5,7 @@
 // keeps the cursor in sight. Long lines scroll sideways instead of wrapping,
 // so that every row of the view is one line of the value.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,46 +20,47 @@
 namespace ondra::tui::widgets {
 
 struct TextAreaKeyMap {
-  Binding characterForward;
-  Binding characterBackward;
-  Binding wordForward;
-  Binding wordBackward;
-  Binding deleteWordBackward;
-  Binding deleteWordForward;
-  Binding deleteAfterCursor;
-  Binding deleteBeforeCursor;
-  Binding deleteCharacterBackward;
-  Binding deleteCharacterForward;
-  Binding lineStart;
-  Binding lineEnd;
-  Binding lineNext;
-  Binding linePrevious;
-  Binding inputBegin;
-  Binding inputEnd;
-  Binding insertNewline;
-  Binding paste;
+  Binding characterForward{};
+  Binding characterBackward{};
+  Binding wordForward{};
+  Binding wordBackward{};
+  Binding deleteWordBackward{};
+  Binding deleteWordForward{};
+  Binding deleteAfterCursor{};
+  Binding deleteBeforeCursor{};
+  Binding deleteCharacterBackward{};
+  Binding deleteCharacterForward{};
+  Binding lineStart{};
+  Binding lineEnd{};
+  Binding lineNext{};
+  Binding linePrevious{};
+  Binding inputBegin{};
+  Binding inputEnd{};
+  Binding insertNewline{};
+  Binding paste{};
 };
 
 TextAreaKeyMap DefaultTextAreaKeyMap();
 
 struct TextAreaStyles {
-  style::Style prompt;
-  style::Style text;
+  style::Style prompt{};
+  style::Style text{};
   style::Style placeholder = style::Style().Foreground(style::Color("240"));
   style::Style lineNumber = style::Style().Foreground(style::Color("241"));
 };
 
 struct TextAreaOptions {
   std::string prompt = "┃ ";
-  std::string placeholder;
+  std::string placeholder{};
   int width = 40;       // cells of a whole row: prompt, line number and text
   int height = 6;       // rows shown
   int charLimit = 400;  // characters, line breaks included; 0 means no limit
   bool showLineNumbers = false;
   TextAreaKeyMap keyMap = DefaultTextAreaKeyMap();
-  TextAreaStyles styles;
+  TextAreaStyles styles{};
   CursorMode cursorMode = CursorMode::Blink;
-  std::function<std::string()> clipboard;  // read by the paste binding
+  std::chrono::milliseconds blinkInterval{530};
+  std::function<std::string()> clipboard{};  // read by the paste binding
 };
 
 class TextArea {

@@ -26,10 +26,12 @@ TextInputKeyMap DefaultTextInputKeyMap() {
 
 TextInput::TextInput(TextInputOptions options) : options_(std::move(options)) {
   cursor_.SetMode(options_.cursorMode);
+  cursor_.SetInterval(options_.blinkInterval);
 }
 
 Cmd TextInput::Focus() {
   cursor_.SetMode(options_.cursorMode);
+  cursor_.SetInterval(options_.blinkInterval);
   return cursor_.Focus();
 }
 

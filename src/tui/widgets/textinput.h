@@ -3,6 +3,7 @@
 // A one-line text field: prompt, placeholder, blinking cursor, echo modes,
 // character limit, horizontal scrolling and a validator that refuses edits.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,44 +29,45 @@ enum class EchoMode {
 using Validator = std::function<Result<>(const std::string& value)>;
 
 struct TextInputKeyMap {
-  Binding characterForward;
-  Binding characterBackward;
-  Binding wordForward;
-  Binding wordBackward;
-  Binding deleteWordBackward;
-  Binding deleteWordForward;
-  Binding deleteAfterCursor;
-  Binding deleteBeforeCursor;
-  Binding deleteCharacterBackward;
-  Binding deleteCharacterForward;
-  Binding lineStart;
-  Binding lineEnd;
-  Binding paste;
+  Binding characterForward{};
+  Binding characterBackward{};
+  Binding wordForward{};
+  Binding wordBackward{};
+  Binding deleteWordBackward{};
+  Binding deleteWordForward{};
+  Binding deleteAfterCursor{};
+  Binding deleteBeforeCursor{};
+  Binding deleteCharacterBackward{};
+  Binding deleteCharacterForward{};
+  Binding lineStart{};
+  Binding lineEnd{};
+  Binding paste{};
 };
 
 // Shell-style defaults: arrows plus the usual control keys.
 TextInputKeyMap DefaultTextInputKeyMap();
 
 struct TextInputStyles {
-  style::Style prompt;
-  style::Style text;
+  style::Style prompt{};
+  style::Style text{};
   style::Style placeholder = style::Style().Foreground(style::Color("240"));
 };
 
 struct TextInputOptions {
   std::string prompt = "> ";
-  std::string placeholder;
+  std::string placeholder{};
   EchoMode echoMode = EchoMode::Normal;
   std::string echoCharacter = "*";
   int charLimit = 0;  // characters; 0 means no limit
   int width = 0;      // cells shown, cursor included; 0 means the whole value
-  Validator validate;
+  Validator validate{};
   TextInputKeyMap keyMap = DefaultTextInputKeyMap();
-  TextInputStyles styles;
+  TextInputStyles styles{};
   CursorMode cursorMode = CursorMode::Blink;
+  std::chrono::milliseconds blinkInterval{530};
   // Read when the paste binding fires; without it that key does nothing
   // (a terminal paste still arrives as a pasted KeyMsg).
-  std::function<std::string()> clipboard;
+  std::function<std::string()> clipboard{};
 };
 
 class TextInput {

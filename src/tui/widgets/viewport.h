@@ -16,14 +16,14 @@
 namespace ondra::tui::widgets {
 
 struct ViewportKeyMap {
-  Binding pageDown;
-  Binding pageUp;
-  Binding halfPageUp;
-  Binding halfPageDown;
-  Binding up;
-  Binding down;
-  Binding top;
-  Binding bottom;
+  Binding pageDown{};
+  Binding pageUp{};
+  Binding halfPageUp{};
+  Binding halfPageDown{};
+  Binding up{};
+  Binding down{};
+  Binding top{};
+  Binding bottom{};
 };
 
 ViewportKeyMap DefaultViewportKeyMap();
@@ -31,7 +31,7 @@ ViewportKeyMap DefaultViewportKeyMap();
 struct ViewportOptions {
   int width = 0;
   int height = 0;
-  style::Style style;
+  style::Style style{};
   ViewportKeyMap keyMap = DefaultViewportKeyMap();
   bool keysEnabled = true;
 };
