@@ -73,7 +73,6 @@ void Builder::EnterBlock(MD_BLOCKTYPE type, void* detail) {
       break;
     case MD_BLOCK_CODE:
       BeginBlock();
-      inCodeBlock_ = true;
       break;
     case MD_BLOCK_HR:
       BeginBlock();
@@ -236,9 +235,23 @@ void Builder::EmitParagraph(std::string_view text) {
 void Builder::EmitLine(std::string_view line) {
   size_t lineStart = out_.size();
   out_ += margin_;
+  int prefixCells = static_cast<int>(margin_.size());
   for (auto& container : containers_) {
     out_ += container.pendingFirst ? container.first : container.rest;
+    prefixCells += container.width;
     container.pendingFirst = false;
+  }
+  // Markers and indents can outgrow a very narrow width; the line is cut
+  // then. Bytes bound cells from above, so most lines skip the measuring.
+  int wrap = options_.wordWrap;
+  if (wrap > 0 && prefixCells + static_cast<int>(line.size()) > wrap &&
+      prefixCells + style::Width(line) > wrap) {
+    std::string whole = out_.substr(lineStart);
+    whole += line;
+    out_.resize(lineStart);
+    out_ += style::Truncate(whole, wrap);
+    out_ += '\n';
+    return;
   }
   out_ += line;
   if (line.empty()) {
@@ -308,7 +321,6 @@ void Builder::LeaveHeading() {
 }
 
 void Builder::LeaveCodeBlock() {
-  inCodeBlock_ = false;
   std::string_view code = inline_;
   while (!code.empty() && code.back() == '\n') code.remove_suffix(1);
   int width = ContentWidth();

@@ -79,7 +79,6 @@ class Builder {
   std::vector<Link> links_;
   std::optional<Table> table_;
   bool inTableHead_ = false;
-  bool inCodeBlock_ = false;
   bool pendingBlank_ = false;
   unsigned headingLevel_ = 0;
 };

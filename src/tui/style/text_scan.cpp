@@ -10,22 +10,29 @@ constexpr utf8proc_int32_t kVariationSelector16 = 0xFE0F;
 
 bool IsRegionalIndicator(utf8proc_int32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
-// CSI: ESC [ parameters/intermediates, then a final byte in 0x40..0x7E.
+// CSI: ESC [ parameters/intermediates, then a final byte in 0x40..0x7E. A
+// byte outside the printable range aborts the sequence (and is not part of
+// it), so a broken sequence never swallows a line break.
 size_t CsiLength(std::string_view text, size_t pos) {
   size_t i = pos + 2;
   while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i++]);
-    if (c >= 0x40 && c <= 0x7E) break;
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c > 0x7E) break;
+    ++i;
+    if (c >= 0x40) break;
   }
   return i - pos;
 }
 
-// OSC and other strings: ended by BEL or ESC \.
+// OSC and other strings: ended by BEL or ESC \; aborted, like CSI, by another
+// control byte.
 size_t StringSequenceLength(std::string_view text, size_t pos) {
   size_t i = pos + 2;
   while (i < text.size()) {
-    if (text[i] == '\a') return i + 1 - pos;
-    if (text[i] == kEsc && i + 1 < text.size() && text[i + 1] == '\\') return i + 2 - pos;
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\a') return i + 1 - pos;
+    if (c == kEsc) return i + 1 < text.size() && text[i + 1] == '\\' ? i + 2 - pos : i - pos;
+    if (c < 0x20 || c == 0x7F) break;
     ++i;
   }
   return i - pos;
