@@ -1,0 +1,133 @@
+#include "utils/unzip.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+
+namespace ondra::utils {
+namespace {
+
+using ::testing::StartsWith;
+using namespace ondra::testing;
+
+class UnzipTest : public ::testing::Test {
+ protected:
+  TempFolder temp_;
+  fs::path folder_ = temp_.path() / "project";
+  fs::path outside_ = temp_.path() / "outside";
+};
+
+TEST_F(UnzipTest, ExtractsFoldersAndFilesWithTheirModes) {
+  const std::string archive = MakeZip({{"bin/", "", 0755},
+                                       {"bin/run.sh", "#!/bin/sh\n", 0755},
+                                       {"deep/er/note.txt", "note", 0644},
+                                       {"setuid", "s", 04755},
+                                       {"empty", "", 0644}});
+
+  ASSERT_TRUE(Unzip(archive, folder_.string()));
+
+  EXPECT_EQ(Snapshot(folder_), (std::map<std::string, std::string>{{"bin", "<folder>"},
+                                                                   {"bin/run.sh", "#!/bin/sh\n"},
+                                                                   {"deep", "<folder>"},
+                                                                   {"deep/er", "<folder>"},
+                                                                   {"deep/er/note.txt", "note"},
+                                                                   {"empty", ""},
+                                                                   {"setuid", "s"}}));
+  const auto perms = [&](const char* name) { return fs::status(folder_ / name).permissions(); };
+  EXPECT_NE(perms("bin/run.sh") & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(perms("deep/er/note.txt") & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(perms("setuid") & fs::perms::set_uid, fs::perms::none);
+}
+
+TEST_F(UnzipTest, ReplacesExistingFilesWhole) {
+  fs::create_directories(folder_);
+  WriteText(folder_ / "a.txt", "a much longer old content that must not survive");
+
+  ASSERT_TRUE(Unzip(MakeZip({{"a.txt", "new"}}), folder_.string()));
+
+  EXPECT_EQ(ReadText(folder_ / "a.txt"), "new");
+}
+
+// Entries that would land outside the folder. The ones before stay written,
+// the one that fails ends the extraction, nothing reaches outside.
+struct EscapeCase {
+  std::string name;
+  std::string entry;
+  std::string target;  // relative to the temporary folder, or absolute
+};
+
+class UnzipEscapeTest : public UnzipTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(UnzipEscapeTest, FailsNamingTheTarget) {
+  const std::string archive =
+      MakeZip({{"first.txt", "1"}, {GetParam().entry, "escaped"}, {"after.txt", "2"}});
+
+  auto unzipped = Unzip(archive, folder_.string());
+
+  ASSERT_FALSE(unzipped);
+  const fs::path target = fs::path(GetParam().target).is_absolute()
+                              ? fs::path(GetParam().target)
+                              : temp_.path() / GetParam().target;
+  EXPECT_EQ(unzipped.error().message(), "illegal file path: " + target.string());
+  if (target != folder_) {
+    EXPECT_FALSE(fs::exists(target));
+  }
+  EXPECT_EQ(Snapshot(temp_.path()), (std::map<std::string, std::string>{
+                                        {"project", "<folder>"}, {"project/first.txt", "1"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnzipEscapeTest,
+                         ::testing::Values(EscapeCase{"ParentOfFolder", "../x", "x"},
+                                           EscapeCase{"ClimbsAfterDescending", "a/../../x", "x"},
+                                           EscapeCase{"SiblingWithSamePrefix", "../project-other/x",
+                                                      "project-other/x"},
+                                           EscapeCase{"Absolute", "/tmp/ondra-unzip-absolute-x",
+                                                      "/tmp/ondra-unzip-absolute-x"},
+                                           EscapeCase{"FolderItself", "./", "project"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(UnzipTest, RefusesAFolderSymlinkPlantedInside) {
+  fs::create_directories(folder_);
+  fs::create_directories(outside_);
+  fs::create_directory_symlink(outside_, folder_ / "plans");
+
+  auto unzipped = Unzip(MakeZip({{"plans/get.pp", "plan"}}), folder_.string());
+
+  ASSERT_FALSE(unzipped);
+  EXPECT_THAT(unzipped.error().message(), StartsWith("error creating directory: "));
+  EXPECT_TRUE(fs::is_empty(outside_));
+}
+
+TEST_F(UnzipTest, ReplacesAFileSymlinkInsteadOfWritingThroughIt) {
+  fs::create_directories(folder_);
+  fs::create_directories(outside_);
+  WriteText(outside_ / "secret", "untouched");
+  fs::create_symlink(outside_ / "secret", folder_ / "VERSION");
+
+  ASSERT_TRUE(Unzip(MakeZip({{"VERSION", "1.1.14\n"}}), folder_.string()));
+
+  EXPECT_EQ(ReadText(outside_ / "secret"), "untouched");
+  EXPECT_FALSE(fs::is_symlink(folder_ / "VERSION"));
+  EXPECT_EQ(ReadText(folder_ / "VERSION"), "1.1.14\n");
+}
+
+TEST_F(UnzipTest, DamagedEntryLeavesNoFileBehind) {
+  std::string archive = MakeZip({{"good.txt", "good"}, {"bad.txt", "original content"}});
+  archive.replace(archive.find("original content"), 8, "ORIGINAL");
+
+  auto unzipped = Unzip(archive, folder_.string());
+
+  ASSERT_FALSE(unzipped);
+  EXPECT_THAT(unzipped.error().message(), StartsWith("error copying file: "));
+  EXPECT_EQ(Snapshot(folder_), (std::map<std::string, std::string>{{"good.txt", "good"}}));
+}
+
+TEST_F(UnzipTest, BytesThatAreNoArchiveFail) {
+  auto unzipped = Unzip("PK but not really", folder_.string());
+  ASSERT_FALSE(unzipped);
+  EXPECT_THAT(unzipped.error().message(), StartsWith("error reading zip archive: "));
+}
+
+}  // namespace
+}  // namespace ondra::utils
