@@ -272,6 +272,11 @@ void Builder::EmitBlankLine() {
   }
   size_t keep = out_.find_last_not_of(' ');
   out_.resize(keep == std::string::npos || keep < lineStart ? lineStart : keep + 1);
+  if (options_.wordWrap > 0 && out_.size() - lineStart > static_cast<size_t>(options_.wordWrap)) {
+    std::string blank = style::Truncate(out_.substr(lineStart), options_.wordWrap);
+    out_.resize(lineStart);
+    out_ += blank;
+  }
   out_ += '\n';
 }
 

@@ -56,8 +56,12 @@ size_t EscapeLength(std::string_view text, size_t pos) {
     case '_':
     case '^':
       return StringSequenceLength(text, pos);
-    default:
-      return 2;
+    default: {
+      // A lone ESC before a control byte (another ESC included) stands alone,
+      // so it cannot join with a sequence that follows it.
+      auto next = static_cast<unsigned char>(text[pos + 1]);
+      return next < 0x20 || next > 0x7E ? 1 : 2;
+    }
   }
 }
 

@@ -114,7 +114,7 @@ TEST_F(MarkdownTest, NoLineIsWiderThanTheWrapWidth) {
       "1. first item with `code` and a [link](http://example.com/a/very/long/address)\n"
       "   - nested item with supercalifragilisticexpialidocious words\n\n"
       "```\nsome code that is longer than the width of the text here\n```\n";
-  for (int wrap : {12, 20, 40}) {
+  for (int wrap : {1, 3, 12, 20, 40}) {
     for (auto profile : {style::Profile::Ascii, style::Profile::TrueColor}) {
       style::SetColorProfile(profile);
       auto out = Render(md, Narrow(wrap, 1));

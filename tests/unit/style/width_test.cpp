@@ -37,6 +37,10 @@ TEST(StripAnsiTest, RemovesEverySequenceAndKeepsText) {
             "bold rgb!");
   EXPECT_EQ(StripAnsi("plain ⚠️ text"), "plain ⚠️ text");
   EXPECT_EQ(StripAnsi("cut\x1b["), "cut");
+  // A broken sequence stops at a control byte instead of swallowing text.
+  EXPECT_EQ(StripAnsi("a\x1b[12\nb"), "a\nb");
+  // A lone ESC does not join the sequence after it.
+  EXPECT_EQ(StripAnsi("d\x1b\x1b[0mx"), "dx");
 }
 
 TEST(HeightTest, CountsLines) {
