@@ -7,7 +7,6 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace ondra {
@@ -89,9 +88,10 @@ class Channel {
 
  private:
   // How long a waiting party spins before it parks: long enough to cover a
-  // hand-off between two running threads, short enough not to steal a core.
-  static constexpr int kSpinRounds = 4000;
-  static constexpr int kYieldRounds = 8;
+  // hand-off between two running threads (a few microseconds), short enough
+  // not to steal a core from the party it waits for. It never yields: on a
+  // busy machine a yield can cost a whole time slice.
+  static constexpr int kSpinRounds = 64;
 
   // Changed records a state change and wakes whoever is parked. Called with
   // the lock held.
@@ -115,14 +115,11 @@ class Channel {
 
   template <typename Ready>
   void Spin(std::unique_lock<std::mutex>& lock, Ready& ready) {
-    for (int round = 0; round < kYieldRounds && !ready(); ++round) {
+    int budget = kSpinRounds;
+    while (budget > 0 && !ready()) {
       std::uint64_t seen = version_.load(std::memory_order_acquire);
       lock.unlock();
-      for (int i = 0; i < kSpinRounds; ++i) {
-        if (version_.load(std::memory_order_acquire) != seen) break;
-        Pause();
-      }
-      if (version_.load(std::memory_order_acquire) == seen) std::this_thread::yield();
+      while (budget-- > 0 && version_.load(std::memory_order_acquire) == seen) Pause();
       lock.lock();
     }
   }

@@ -1,0 +1,29 @@
+#include "utils/clean_string.h"
+
+#include <gtest/gtest.h>
+
+namespace ondra::utils {
+namespace {
+
+struct CleanCase {
+  std::string text;
+  std::string cleaned;
+};
+
+class CleanString : public testing::TestWithParam<CleanCase> {};
+
+TEST_P(CleanString, RemovesColoursAndControlWhiteSpace) {
+  EXPECT_EQ(cleanString(GetParam().text), GetParam().cleaned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CleanString,
+    testing::Values(CleanCase{"\x1b[1;32mFinished\x1b[0m\r", "Finished"},
+                    CleanCase{"a\tb\nc\r\nd", "abcd"},
+                    CleanCase{"\x1b[38;5;196mred\x1b[m and \x1b[0mplain", "red and plain"},
+                    CleanCase{"no escape here: m", "no escape here: m"},
+                    CleanCase{"lone escape \x1b at the end", "lone escape \x1b at the end"},
+                    CleanCase{"", ""}));
+
+}  // namespace
+}  // namespace ondra::utils

@@ -1,0 +1,116 @@
+#include "corvane/corvane_action.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <re2/re2.h>
+
+#include "unit/runner/simulator_env.h"
+
+namespace ondra::corvane {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class RunCORVANEActionTest : public testing_support::SimulatorEnv {
+ protected:
+  static constexpr const char* kParams =
+      "{\n  \"primary_host\": \"host.invalid\",\n  \"console_password\": \"s3cret\"\n}";
+  static constexpr const char* kClosingMark = "Thank you for running Kolvex.";
+};
+
+TEST_F(RunCORVANEActionTest, UnknownActionStartsNothing) {
+  auto result = RunCORVANEAction("status", kParams, {});
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().message(), "unknown action");
+  EXPECT_FALSE(std::filesystem::exists(RecordPath()));
+  EXPECT_EQ(Log(), "");
+}
+
+struct ActionCase {
+  const char* action;
+  const char* verb;
+  const char* plan;
+};
+
+class EveryAction : public RunCORVANEActionTest, public testing::WithParamInterface<ActionCase> {};
+
+TEST_P(EveryAction, RunsItsPlanWithCompactParameters) {
+  ASSERT_TRUE(RunCORVANEAction(GetParam().action, kParams, {}).has_value());
+  auto args = RecordedLines(RecordPath());
+  ASSERT_EQ(args.size(), 1u);
+  EXPECT_EQ(args[0], std::string(R"(["--no-host-key-check","plan","run",")") + GetParam().plan +
+                         R"(","--params","{\"primary_host\":\"host.invalid\",)"
+                         R"(\"console_password\":\"s3cret\"}"])");
+  EXPECT_THAT(Log(), HasSubstr(std::string("\n") + GetParam().verb + " Kolvex with {"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, EveryAction,
+                         testing::Values(ActionCase{"install", "Installing", "corvane::install"},
+                                         ActionCase{"upgrade", "Upgrading", "corvane::upgrade"},
+                                         ActionCase{"convert", "Converting", "corvane::convert"},
+                                         ActionCase{"backup", "Backing up", "corvane::backup"},
+                                         ActionCase{"restore", "Restoring", "corvane::restore"}),
+                         [](const auto& info) { return std::string(info.param.action); });
+
+TEST_F(RunCORVANEActionTest, LogsEveryLineWithItsTimeThenTheClosingParagraph) {
+  auto result = RunCORVANEAction("install", kParams, {"--user", "admin", "--password", "hunter2"});
+  ASSERT_TRUE(result.has_value()) << result.error().message();
+  std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("\nInstalling Kolvex with {\n  \"primary_host\": \"host.invalid\",\n"
+                             "  \"console_password\": \"********\"\n}...\n"));
+  EXPECT_THAT(log, HasSubstr("Tarrow flags: [--user admin --password ********]\n"));
+  EXPECT_THAT(log, Not(HasSubstr("s3cret")));
+  EXPECT_THAT(log, Not(HasSubstr("hunter2")));
+  EXPECT_TRUE(RE2::PartialMatch(
+      log,
+      R"(\n\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d) Starting: plan corvane::install\n)"))
+      << log;
+  EXPECT_TRUE(RE2::PartialMatch(log, R"(\n\S+ Warning: host key checking is disabled\n)")) << log;
+  auto finished = log.find("Finished: plan corvane::install");
+  auto closing = log.find(kClosingMark);
+  ASSERT_NE(finished, std::string::npos);
+  ASSERT_NE(closing, std::string::npos);
+  EXPECT_LT(finished, closing);
+}
+
+TEST_F(RunCORVANEActionTest, FailedPlanReturnsTheFailureAfterAllLines) {
+  Scenario("fail");
+  auto result = RunCORVANEAction("install", kParams, {});
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().message(), "corvane install failed");
+  std::string log = Log();
+  EXPECT_THAT(log, HasSubstr("Failed: plan corvane::install\n"));
+  EXPECT_THAT(log, Not(HasSubstr(kClosingMark)));
+}
+
+TEST_F(RunCORVANEActionTest, MissingToolIsTheActionsFailure) {
+  std::filesystem::create_directories(dir_ / "empty");
+  UsePath((dir_ / "empty").string());
+  auto result = RunCORVANEAction("backup", kParams, {});
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().message(), "corvane backup failed");
+}
+
+TEST_F(RunCORVANEActionTest, KilledToolIsTheActionsFailure) {
+  Scenario("killed");
+  auto result = RunCORVANEAction("restore", kParams, {});
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().message(), "corvane restore failed");
+}
+
+TEST_F(RunCORVANEActionTest, ParametersThatAreNotAnObjectEndTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        log::UseWriter([](std::string_view text) { fputs(std::string(text).c_str(), stderr); });
+        (void)RunCORVANEAction("install", "[1]", {});
+      },
+      testing::ExitedWithCode(1), "Error params isnt a JSON");
+  EXPECT_FALSE(std::filesystem::exists(RecordPath())) << "the tool never ran";
+}
+
+}  // namespace
+}  // namespace ondra::corvane

@@ -1,0 +1,89 @@
+#include "utils/plan_output.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <re2/re2.h>
+
+namespace ondra::utils {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+TEST(FromPlanOutput, DecodesTheOneRecord) {
+  auto record = FromPlanOutput(
+      R"([{"target":"kx1","action":"task","object":"installer::get_infra_summary","status":"success",)"
+      R"("value":{"kx_version":"2023.8.8","primary_host":"kx1","replica_host":"kx2",)"
+      R"("compilers":["c1","c2"],"primary_postgresql_host":"pg1","replica_postgresql_host":"pg2",)"
+      R"("convert_required":true,"unknown":[1,2]}}])");
+  ASSERT_TRUE(record.has_value()) << record.error().message();
+  EXPECT_EQ(record->target, "kx1");
+  EXPECT_EQ(record->action, "task");
+  EXPECT_EQ(record->object, "installer::get_infra_summary");
+  EXPECT_EQ(record->status, "success");
+  EXPECT_EQ(record->value.kx_version, "2023.8.8");
+  EXPECT_EQ(record->value.primary_host, "kx1");
+  EXPECT_EQ(record->value.replica_host, "kx2");
+  EXPECT_EQ(record->value.compilers, (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_EQ(record->value.primary_postgresql_host, "pg1");
+  EXPECT_EQ(record->value.replica_postgresql_host, "pg2");
+  EXPECT_TRUE(record->value.convert_required);
+}
+
+TEST(FromPlanOutput, AbsentAndNullKeysReadAsEmpty) {
+  auto record = FromPlanOutput(R"([{"status":"success","value":{"kx_version":null}}])");
+  ASSERT_TRUE(record.has_value()) << record.error().message();
+  EXPECT_EQ(record->status, "success");
+  EXPECT_EQ(record->target, "");
+  EXPECT_EQ(record->value.kx_version, "");
+  EXPECT_TRUE(record->value.compilers.empty());
+  EXPECT_FALSE(record->value.convert_required);
+}
+
+struct BadLine {
+  const char* name;
+  std::string line;
+  std::string error;  // exact, or a prefix when it ends with ": "
+};
+
+class FromPlanOutputFails : public testing::TestWithParam<BadLine> {};
+
+TEST_P(FromPlanOutputFails, WithTheRightError) {
+  auto record = FromPlanOutput(GetParam().line);
+  ASSERT_FALSE(record.has_value());
+  const std::string& expected = GetParam().error;
+  if (expected.ends_with(": ")) {
+    EXPECT_THAT(record.error().message(), StartsWith(expected));
+    EXPECT_GT(record.error().message().size(), expected.size()) << "the cause follows";
+  } else {
+    EXPECT_EQ(record.error().message(), expected);
+  }
+}
+
+const std::string kUnmarshal = "error unmarshalling plan output JSON: ";
+const std::string kNotSingle = "expected get infra summary to return a single object";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FromPlanOutputFails,
+    testing::Values(BadLine{"EmptyArray", "[]", kNotSingle},
+                    BadLine{"TwoRecords", R"([{"status":"a"},{"status":"b"}])", kNotSingle},
+                    BadLine{"NotJson", "Finished: plan", kUnmarshal},
+                    BadLine{"EmptyText", "", kUnmarshal},
+                    BadLine{"ObjectNotArray", R"({"status":"success"})", kUnmarshal},
+                    BadLine{"TextOfWrongType", R"([{"status":1}])", kUnmarshal},
+                    BadLine{"ValueNotObject", R"([{"value":"x"}])", kUnmarshal},
+                    BadLine{"BoolOfWrongType", R"([{"value":{"convert_required":"yes"}}])",
+                            kUnmarshal},
+                    BadLine{"ListOfWrongType", R"([{"value":{"compilers":"c1"}}])", kUnmarshal},
+                    BadLine{"ListItemOfWrongType", R"([{"value":{"compilers":[1]}}])", kUnmarshal},
+                    BadLine{"RecordNotObject", "[1]", kUnmarshal}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanLogLine, TimeThenCleanedLineThenOneLineEnd) {
+  std::string line = PlanLogLine("\x1b[32mok\x1b[0m\tdone\r");
+  EXPECT_TRUE(RE2::FullMatch(line, R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d) okdone\n)"))
+      << line;
+}
+
+}  // namespace
+}  // namespace ondra::utils

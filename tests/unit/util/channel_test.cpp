@@ -1,0 +1,134 @@
+#include "util/channel.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ondra {
+namespace {
+
+using namespace std::chrono_literals;
+
+// WaitUntil polls a condition until it holds or the deadline passes.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds deadline) {
+  auto until = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+class ChannelCapacity : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ChannelCapacity, KeepsOrderAndDrainsAfterClose) {
+  Channel<std::string> channel(GetParam());
+  std::thread sender([&] {
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(channel.Send(std::to_string(i)));
+    channel.Close();
+  });
+  std::vector<std::string> received;
+  while (auto value = channel.Receive()) received.push_back(*value);
+  sender.join();
+  ASSERT_EQ(received.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(received[i], std::to_string(i));
+  EXPECT_FALSE(channel.Receive().has_value()) << "a drained closed channel yields nothing";
+  EXPECT_FALSE(channel.Send("late")) << "sending on a closed channel fails";
+}
+
+TEST_P(ChannelCapacity, ManyProducersKeepEachOnesOrder) {
+  constexpr int kProducers = 4;
+  constexpr int kPerProducer = 20000;
+  Channel<std::pair<int, int>> channel(GetParam());
+  std::vector<std::thread> producers;
+  for (int p = 0; p < kProducers; ++p) {
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < kPerProducer; ++i) channel.Send({p, i});
+    });
+  }
+  std::thread closer([&] {
+    for (auto& producer : producers) producer.join();
+    channel.Close();
+  });
+  std::vector<int> next(kProducers, 0);
+  int total = 0;
+  while (auto value = channel.Receive()) {
+    auto [producer, sequence] = *value;
+    ASSERT_EQ(sequence, next[producer]) << "producer " << producer << " out of order";
+    ++next[producer];
+    ++total;
+  }
+  closer.join();
+  EXPECT_EQ(total, kProducers * kPerProducer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unbuffered, ChannelCapacity, testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Buffered, ChannelCapacity, testing::Values(1, 16));
+
+TEST(Channel, UnbufferedSendWaitsForTheReceiver) {
+  Channel<int> channel(0);
+  std::atomic<bool> returned{false};
+  std::thread sender([&] {
+    channel.Send(7);
+    returned = true;
+  });
+  // Nobody receives: the sender must still be blocked when this deadline passes.
+  EXPECT_FALSE(WaitUntil([&] { return returned.load(); }, 100ms));
+  EXPECT_EQ(channel.Receive(), 7);
+  EXPECT_TRUE(WaitUntil([&] { return returned.load(); }, 5s));
+  sender.join();
+}
+
+TEST(Channel, BufferedSendBlocksOnlyWhenFull) {
+  Channel<int> channel(2);
+  EXPECT_TRUE(channel.Send(1));
+  EXPECT_TRUE(channel.Send(2));
+  std::atomic<bool> returned{false};
+  std::thread sender([&] {
+    channel.Send(3);
+    returned = true;
+  });
+  EXPECT_FALSE(WaitUntil([&] { return returned.load(); }, 100ms));
+  EXPECT_EQ(channel.Receive(), 1);
+  EXPECT_TRUE(WaitUntil([&] { return returned.load(); }, 5s));
+  sender.join();
+  EXPECT_EQ(channel.Receive(), 2);
+  EXPECT_EQ(channel.Receive(), 3);
+}
+
+TEST(Channel, CloseReleasesBlockedParties) {
+  Channel<int> full(1);
+  full.Send(1);
+  std::atomic<int> sendResult{-1};
+  std::thread sender([&] { sendResult = full.Send(2) ? 1 : 0; });
+
+  Channel<int> empty(0);
+  std::atomic<bool> receivedNothing{false};
+  std::thread receiver([&] { receivedNothing = !empty.Receive().has_value(); });
+
+  full.Close();
+  empty.Close();
+  sender.join();
+  receiver.join();
+  EXPECT_EQ(sendResult, 0) << "a sender blocked on a full channel fails when it closes";
+  EXPECT_TRUE(receivedNothing);
+  EXPECT_EQ(full.Receive(), 1) << "values sent before the close stay receivable";
+  EXPECT_FALSE(full.Receive().has_value());
+}
+
+TEST(Channel, TryReceiveNeverBlocks) {
+  Channel<int> channel(1);
+  EXPECT_FALSE(channel.TryReceive().has_value());
+  channel.Send(5);
+  EXPECT_EQ(channel.TryReceive(), 5);
+  channel.Close();
+  EXPECT_FALSE(channel.TryReceive().has_value());
+}
+
+}  // namespace
+}  // namespace ondra
