@@ -35,6 +35,13 @@ std::string Hex(const unsigned char* bytes, unsigned int length) {
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
+// Fetched once: an implicit fetch on every file costs more than hashing a
+// small one.
+const EVP_MD* Sha256() {
+  static const EVP_MD* const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return digest;
+}
+
 Result<> HashAll(FileReader& file, EVP_MD_CTX* context) {
   char buffer[1 << 16];
   for (;;) {
@@ -45,17 +52,14 @@ Result<> HashAll(FileReader& file, EVP_MD_CTX* context) {
   }
 }
 
-}  // namespace
-
-Result<std::string> CalculateSHA256(FileSystem& fs, const std::string& path) {
-  auto file = fs.Open(path);
-  if (!file) return FailWrap(fmt::format("failed to open file {}", path), file.error());
+// Sha256Of hashes an open file and closes it.
+Result<std::string> Sha256Of(FileReader& file, const std::string& path) {
   DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  auto hashed = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1
-                    ? HashAll(**file, context.get())
+  auto hashed = context && Sha256() && EVP_DigestInit_ex(context.get(), Sha256(), nullptr) == 1
+                    ? HashAll(file, context.get())
                     : Result<>(Fail("digest set-up failed"));
   // Nothing was written, so a failing close loses nothing.
-  (void)(*file)->Close();
+  (void)file.Close();
   if (!hashed) {
     return FailWrap(fmt::format("failed to copy file contents to hash {}", path), hashed.error());
   }
@@ -68,16 +72,32 @@ Result<std::string> CalculateSHA256(FileSystem& fs, const std::string& path) {
   return Hex(digest, length);
 }
 
+}  // namespace
+
+Result<std::string> CalculateSHA256(FileSystem& fs, const std::string& path) {
+  auto file = fs.Open(path);
+  if (!file) return FailWrap(fmt::format("failed to open file {}", path), file.error());
+  return Sha256Of(**file, path);
+}
+
 Result<bool> validateAgainstManifest(FileSystem& fs, const std::string& folder,
                                      std::string_view manifest_bytes) {
   auto manifest = DecodeManifest(manifest_bytes);
   if (!manifest) return FailWrap("error decoding manifest:", manifest.error());
-  for (const auto& file : manifest->Files) {
-    const std::string path = JoinPath(folder, file.Path);
-    if (fs.NotExist(path)) return false;
-    auto hash = CalculateSHA256(fs, path);
-    if (!hash) return FailWrap(fmt::format("error calculating hash for {}", path), hash.error());
-    if (*hash != file.Hash) return false;
+  for (const auto& entry : manifest->Files) {
+    const std::string path = JoinPath(folder, entry.Path);
+    const std::string context = fmt::format("error calculating hash for {}", path);
+    // Opening first and asking whether the file exists only when that fails
+    // gives the same answers as asking first, with one system call less per
+    // file on every start.
+    auto opened = fs.Open(path);
+    if (!opened) {
+      if (fs.NotExist(path)) return false;
+      return FailWrap(context, Wrap(fmt::format("failed to open file {}", path), opened.error()));
+    }
+    auto hash = Sha256Of(**opened, path);
+    if (!hash) return FailWrap(context, hash.error());
+    if (*hash != entry.Hash) return false;
   }
   return true;
 }
