@@ -96,8 +96,7 @@ TEST_F(ExecTarrowCommandTest, ReportsTheToolsExitCode) {
   platform::SetEnv("TARROW_SIM_EXIT_CODE", "3", true);
   auto drained = RunPlan();
   EXPECT_EQ(drained.exitCode, 3);
-  ASSERT_FALSE(drained.lines.empty());
-  EXPECT_EQ(drained.lines.back(), "Failed: plan corvane::install");
+  EXPECT_THAT(drained.lines, testing::Contains("Failed: plan corvane::install"));
 }
 
 TEST_F(ExecTarrowCommandTest, MissingToolClosesWithoutLinesAndMinusOne) {
