@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "cmd/root.h"
+
+int main(int argc, char** argv) { return ondra::cmd::Main(argc, argv); }

@@ -1,1 +1,78 @@
-// placeholder, replaced by the command set
+#include "cmd/root.h"
+
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "cmd/debug.h"
+#include "cmd/parser.h"
+#include "cmd/utils.h"
+#include "platform/clock.h"
+#include "utils/log.h"
+
+namespace ondra::cmd {
+
+Flags& GlobalFlags() {
+  static Flags flags;
+  return flags;
+}
+
+const std::string& LogFileName() {
+  static const std::string name =
+      "OndraLog_" + FileStamp(std::chrono::system_clock::now()) + ".log";
+  return name;
+}
+
+Command RootCmd() {
+  Command root;
+  root.use = "ondra";
+  root.shortDescription = "Install KX";
+  root.longDescription =
+      "Ostrand Installation Manager (Ondra) is a CLI tool for configuring and deploying KX "
+      "installations and upgrades.\n\nOndra utilizes the Kolvex Administration Module (CORVANE) "
+      "and supports the immediate deployment of standard, large, and extra-large KX "
+      "architectures.";
+  root.preRun = PreRunWizard;
+  root.silenceUsage = false;
+  return root;
+}
+
+namespace {
+
+// The default action: no subcommand means the wizard, run as a command of its
+// own on the process's arguments. Its outcome never changes the exit status.
+Action DefaultAction(const std::string& version, const std::vector<std::string>& args) {
+  return [version, args](Command&, const std::vector<std::string>& positionals) -> Result<> {
+    if (!positionals.empty()) return {};
+    Command wizard = WizardCmd(version);
+    (void)ExecuteCommand(wizard, args);
+    return {};
+  };
+}
+
+}  // namespace
+
+Result<> Execute(const std::string& version, const std::vector<std::string>& args) {
+  std::vector<Command> commands = {RootCmd(),    WizardCmd(version), InstallCmd(), UpgradeCmd(),
+                                   ConvertCmd(), BackupCmd(),        RestoreCmd()};
+  commands[0].run = DefaultAction(version, args);
+  auto result = ExecuteCommandSet(version, commands, args);
+  if (!result) return FailWrap("there was an error while executing cli command", result.error());
+  return {};
+}
+
+int Main(int argc, char** argv) {
+  LoadDotEnv();
+  LogInit();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto result = Execute(kVersion, args);
+  if (!result) {
+    log::Error("Error executing command. Error: {} Exiting...", result.error().message());
+    log::Flush();
+    return 1;
+  }
+  log::Flush();
+  return 0;
+}
+
+}  // namespace ondra::cmd

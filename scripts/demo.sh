@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The demo: installs what is missing, builds, and runs Ondra in a scratch
+# folder with the bundled tool simulator standing in for Tarrow.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+bash scripts/build.sh build/demo -DONDRA_BENCH=OFF >/dev/null
+
+scratch="$root/scratch"
+mkdir -p "$scratch"
+cp scripts/demo/params.json "$scratch/params.json"
+export PATH="$root/build/demo/tests/tools/sim:$PATH"
+export TARROW_SIM_DELAY_MS="${TARROW_SIM_DELAY_MS:-40}"
+cd "$scratch"
+echo "== ondra install params.json (in $scratch, Tarrow simulated)"
+exec "$root/build/demo/src/ondra" install params.json "$@"

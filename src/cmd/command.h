@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "util/error.h"
+
+namespace CLI {
+class App;
+}
+
+namespace ondra::cmd {
+
+struct Command;
+using Action = std::function<Result<>(Command&, const std::vector<std::string>&)>;
+
+// Command is one command of the command set, described as data; the parser
+// underneath (CLI11) only parses. Hooks and actions run after a successful
+// parse, in that order, with the positional arguments the parser left.
+struct Command {
+  std::string use;  // e.g. "install [parameters.json]"; its first word is the name
+  std::string shortDescription;
+  std::string longDescription;
+  Action preRun;
+  Action run;
+  bool silenceErrors = false;  // the command does not print its own errors
+  bool silenceUsage = true;    // no usage after an error
+
+  std::string Name() const { return use.substr(0, use.find(' ')); }
+};
+
+// The process-wide flag values the parser fills.
+struct Flags {
+  bool debug = false;
+  std::vector<std::string> tarrowArgs;
+  bool forceTarrow = false;
+};
+Flags& GlobalFlags();
+
+// The log file of this run, "OndraLog_YYYYMMDD_HHMMSS.log" from the start time.
+const std::string& LogFileName();
+
+}  // namespace ondra::cmd

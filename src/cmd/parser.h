@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cmd/command.h"
+
+namespace ondra::cmd {
+
+// ExecuteCommandSet parses args against commands[0] (the root) and its
+// subcommands commands[1..], then runs the chosen command's pre-run hook and
+// action. Help, the help command, completion and --version are answered by
+// the parser and end with success. A command that does not silence its errors
+// prints "Error: <message>" to standard error (and its usage unless silenced).
+Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& commands,
+                           const std::vector<std::string>& args);
+
+// ExecuteCommand runs one command that stands alone, with the persistent
+// flags, on args.
+Result<> ExecuteCommand(Command& command, const std::vector<std::string>& args);
+
+}  // namespace ondra::cmd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cmd/command.h"
+
+namespace ondra::cmd {
+
+// The program's version, fixed at build time.
+inline constexpr const char* kVersion = "v1.3.13";
+
+// Main is the whole process: .env, logging, the command set, the exit status.
+int Main(int argc, char** argv);
+
+// Execute parses the arguments (without the program name), runs the chosen
+// command's pre-run hook and action, and wraps any error as
+// "there was an error while executing cli command: <cause>".
+Result<> Execute(const std::string& version, const std::vector<std::string>& args);
+
+// The command set, in the order the help lists it.
+Command RootCmd();
+Command WizardCmd(const std::string& version);
+Command InstallCmd();
+Command UpgradeCmd();
+Command ConvertCmd();
+Command BackupCmd();
+Command RestoreCmd();
+
+// Completion prints the completion script for a shell ("bash", "zsh", "fish",
+// "powershell") of a command set.
+Result<std::string> CompletionScript(const std::string& shell,
+                                     const std::vector<Command>& commands);
+
+}  // namespace ondra::cmd

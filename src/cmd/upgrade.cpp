@@ -1,0 +1,122 @@
+#include <nlohmann/json.hpp>
+
+#include "cmd/plan_commands.h"
+#include "cmd/root.h"
+#include "cmd/utils.h"
+#include "corvane/corvane_action.h"
+#include "platform/clock.h"
+#include "util/addresses.h"
+#include "util/semver.h"
+#include "utils/compact_json.h"
+#include "utils/exec_tarrow_command.h"
+#include "utils/inventory.h"
+#include "utils/log.h"
+#include "utils/plan_output.h"
+#include "utils/secret_mask.h"
+
+namespace ondra::cmd {
+namespace {
+
+// The part of the parameters that the upgrade check reads.
+struct hostnameJSON {
+  std::string PrimaryHost;
+  std::string KxVersion;
+};
+
+hostnameJSON DecodeHostname(const std::string& compact) {
+  try {
+    auto json = nlohmann::json::parse(compact);
+    hostnameJSON decoded;
+    if (json.contains("primary_host"))
+      decoded.PrimaryHost = json.at("primary_host").get<std::string>();
+    if (json.contains("version")) decoded.KxVersion = json.at("version").get<std::string>();
+    return decoded;
+  } catch (const std::exception& error) {
+    log::Fatal("{}", error.what());
+  }
+}
+
+std::string BracketList(const std::vector<std::string>& items) {
+  std::string text = "[";
+  for (size_t i = 0; i < items.size(); ++i) text += (i ? " " : "") + items[i];
+  return text + "]";
+}
+
+// The result line is the last line that mentions "object".
+std::string ResultLine(const std::vector<std::string>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->find("object") != std::string::npos) return *it;
+  }
+  return "";
+}
+
+Result<> CheckVersion(const std::string& requested, const std::string& installed) {
+  auto wanted = SemVer::Parse(requested);
+  if (!wanted)
+    return FailWrap("invalid requested kx version \"" + requested + "\"", wanted.error());
+  auto current = SemVer::Parse(installed);
+  if (!current)
+    return FailWrap("invalid installed kx version \"" + installed + "\"", current.error());
+  if (*wanted > *current) return {};
+  log::Info(
+      "Upgrading your installation requires a newer version of Kolvex.\n"
+      "To upgrade to the newest version in either the leading-edge or LTS release track, ensure "
+      "that you are running the latest version of Ondra.\n"
+      "You can download the latest version of Ondra from: {}\n",
+      addresses::kOndraDownloadPage);
+  return Fail("newer kx version required");
+}
+
+}  // namespace
+
+// UpgradeCheck asks the primary server, through the project's own summary
+// plan, whether the installation can be upgraded to the requested version.
+Result<> UpgradeCheck(const std::string& params, const std::vector<std::string>& toolArgs) {
+  log::Info("Checking for CORVANE installation...");
+  utils::InventorylocalInstallation(params);
+  if (!toolArgs.empty()) log::Info("Tarrow flags: {}", BracketList(utils::MaskArguments(toolArgs)));
+  hostnameJSON hostname = DecodeHostname(utils::CompactJSON(params));
+
+  std::vector<std::string> args = {
+      "plan",     "run", "installer::get_infra_summary", "-t", hostname.PrimaryHost,
+      "--format", "json"};
+  args.insert(args.end(), toolArgs.begin(), toolArgs.end());
+  auto run = utils::ExecTarrowCommand(args);
+  if (!run) return Fail("corvane upgrade failed");
+
+  std::vector<std::string> lines;
+  while (auto line = run->lines->Receive()) {
+    log::Info("{} {}", Rfc3339Now(), *line);
+    lines.push_back(std::move(*line));
+  }
+  if (run->exitCode->Receive().value_or(-1) != 0) return Fail("corvane upgrade failed");
+
+  auto summary = utils::FromPlanOutput(ResultLine(lines));
+  if (!summary) log::Fatal("{}", summary.error().message());
+  if (summary->value.convert_required) {
+    log::Info(
+        "Upgrading your installation requires converting its configuration for compatibility "
+        "with CORVANE.\nRun ./ondra convert [params.json]\nRefer to Kolvex documentation for more "
+        "information.");
+    return Fail("conversion required");
+  }
+  log::Info("Checking for KX version...");
+  return CheckVersion(hostname.KxVersion, summary->value.kx_version);
+}
+
+Result<> Upgrade(const std::vector<std::string>& args) {
+  auto params = getParmsContent(args);
+  if (!params) return Fail(params.error());
+  auto toolArgs = ParseTarrowArgs();
+  if (auto checked = UpgradeCheck(*params, toolArgs); !checked) return checked;
+  return corvane::RunCORVANEAction("upgrade", *params, toolArgs);
+}
+
+Command UpgradeCmd() {
+  return PlanCommand("upgrade [parameters.json]", "Upgrade KX",
+                     "Upgrade KX to a specific version.\nFor more information, see " +
+                         std::string(addresses::kModuleUpgradeDoc),
+                     Upgrade);
+}
+
+}  // namespace ondra::cmd

@@ -1,0 +1,131 @@
+#include "cmd/utils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cmd/debug.h"
+#include "corvane/corvane_action.h"
+#include "platform/environment.h"
+#include "util/dotenv.h"
+#include "utils/check_dependencies.h"
+#include "utils/initialise.h"
+#include "utils/log.h"
+
+namespace ondra::cmd {
+namespace {
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return Fail("is a directory");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("cannot open " + path);
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return Fail("read failed: " + path);
+  return content.str();
+}
+
+}  // namespace
+
+void LoadDotEnv() {
+  auto text = ReadWholeFile(".env");
+  if (!text) {
+    log::Debug("Error loading .env file. {}", text.error().message());
+    return;
+  }
+  auto entries = ParseDotEnv(*text);
+  if (!entries) {
+    log::Debug("Error loading .env file. {}", entries.error().message());
+    return;
+  }
+  for (const auto& [name, value] : *entries) platform::SetEnv(name, value, false);
+}
+
+void LogInit() { log::Init(); }
+
+Result<> PreRunWizard(Command& command, const std::vector<std::string>&) {
+  toggleDebug(command);
+  if (auto result = utils::InitialiseProject(); !result) {
+    return FailWrap("error initialising project", result.error());
+  }
+  return {};
+}
+
+Result<> PreRun(Command& command, const std::vector<std::string>&) {
+  toggleDebug(command);
+  if (!utils::CheckDependencies(GlobalFlags().forceTarrow)) {
+    log::Flush();
+    std::exit(0);
+  }
+  if (auto result = utils::InitialiseProject(); !result) {
+    return FailWrap("error initialising project", result.error());
+  }
+  return {};
+}
+
+Result<std::string> getParmsContent(const std::vector<std::string>& args) {
+  if (args.empty()) return Fail("no arguments provided");
+  const std::string& path = args.front();
+  std::error_code error;
+  auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    log::Debug("{}: {}", "file does not exist", error ? error.message() : path);
+    return Fail("file does not exist");
+  }
+  auto content = ReadWholeFile(path);
+  if (!content) {
+    log::Debug("{}: {}", "error reading file", content.error().message());
+    return Fail("error reading file");
+  }
+  return content;
+}
+
+std::vector<std::string> ParseTarrowArgs(const std::vector<std::string>& values) {
+  std::vector<std::string> args;
+  for (const auto& value : values) {
+    if (value.empty()) continue;
+    auto first = value.find('=');
+    if (first == std::string::npos) {
+      args.push_back("--" + value);
+    } else if (value.find('=', first + 1) == std::string::npos) {
+      args.push_back("--" + value.substr(0, first));
+      args.push_back(value.substr(first + 1));
+    } else {
+      log::Warning("Invalid flag: {}", value);
+    }
+  }
+  return args;
+}
+
+std::vector<std::string> ParseTarrowArgs() { return ParseTarrowArgs(GlobalFlags().tarrowArgs); }
+
+void waitForEnter() {
+  std::cout << "Press ENTER to continue." << std::endl;
+  std::string ignored;
+  std::getline(std::cin, ignored);
+}
+
+}  // namespace ondra::cmd
+
+namespace ondra::cmd {
+
+Command PlanCommand(std::string use, std::string shortDescription, std::string longDescription,
+                    Result<> (*run)(const std::vector<std::string>&)) {
+  Command command;
+  command.use = std::move(use);
+  command.shortDescription = std::move(shortDescription);
+  command.longDescription = std::move(longDescription);
+  command.preRun = PreRun;
+  command.run = [run](Command&, const std::vector<std::string>& args) { return run(args); };
+  return command;
+}
+
+Result<> RunPlanFromFile(const std::string& action, const std::vector<std::string>& args) {
+  auto params = getParmsContent(args);
+  if (!params) return Fail(params.error());
+  return corvane::RunCORVANEAction(action, *params, ParseTarrowArgs());
+}
+
+}  // namespace ondra::cmd

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cmd/command.h"
+
+namespace ondra::cmd {
+
+// LoadDotEnv loads .env from the working directory into the environment,
+// keeping variables that are already set. A missing or bad file is only
+// logged at debug level.
+void LoadDotEnv();
+
+// LogInit is start-up logging: key-value text, full timestamps, threshold
+// warning.
+void LogInit();
+
+// The pre-run hooks: PreRunWizard for the root and wizard commands, PreRun for
+// the plan commands (which first need the orchestration tool).
+Result<> PreRunWizard(Command& command, const std::vector<std::string>& args);
+Result<> PreRun(Command& command, const std::vector<std::string>& args);
+
+// getParmsContent reads the parameters file named by the first argument.
+Result<std::string> getParmsContent(const std::vector<std::string>& args);
+
+// ParseTarrowArgs turns the --tarrow-arg values into tool arguments:
+// "x" gives --x, "x=y" gives --x and y; other forms are logged and dropped.
+std::vector<std::string> ParseTarrowArgs();
+std::vector<std::string> ParseTarrowArgs(const std::vector<std::string>& values);
+
+// waitForEnter asks for Enter and reads standard input up to the next line end.
+void waitForEnter();
+
+}  // namespace ondra::cmd
+
+namespace ondra::cmd {
+
+// PlanCommand describes a plan command: pre-run hook PreRun, usage on error off.
+Command PlanCommand(std::string use, std::string shortDescription, std::string longDescription,
+                    Result<> (*run)(const std::vector<std::string>&));
+
+// RunPlanFromFile reads the parameters file and runs the deployment module's
+// plan for the action with the user's tool arguments.
+Result<> RunPlanFromFile(const std::string& action, const std::vector<std::string>& args);
+
+}  // namespace ondra::cmd

@@ -1,0 +1,22 @@
+#pragma once
+
+// Every web address the program shows or opens, in one place.
+namespace ondra::addresses {
+
+// The deployment module's source repository and its documentation pages.
+inline constexpr const char* kModuleRepository = "https://code.ostrand.example/ostrand/corvane";
+inline constexpr const char* kModuleInstallDoc =
+    "https://code.ostrand.example/ostrand/corvane/blob/main/documentation/install.md";
+inline constexpr const char* kModuleUpgradeDoc =
+    "https://code.ostrand.example/ostrand/corvane/blob/main/documentation/upgrade.md";
+inline constexpr const char* kModuleConvertDoc =
+    "https://code.ostrand.example/ostrand/corvane/blob/main/documentation/convert.md";
+
+// The maker's sites.
+inline constexpr const char* kOndraDownloadPage = "https://downloads.ostrand.example/ondra/";
+inline constexpr const char* kDownloadServer = "https://downloads.ostrand.example";
+inline constexpr const char* kDocumentationSite = "https://docs.ostrand.example";
+inline constexpr const char* kTarrowInstallDoc =
+    "https://docs.ostrand.example/docs/tarrow/latest/tarrow_installing.html";
+
+}  // namespace ondra::addresses
