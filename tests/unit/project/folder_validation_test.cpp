@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <ostream>
+
 #include "fixtures.h"
 
 namespace ondra::utils {
@@ -36,6 +38,7 @@ struct ChangeCase {
   std::string name;
   std::function<void(const fs::path&)> change;
   bool valid;
+  friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ValidationChangeTest : public ValidationTest,

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <ostream>
+
 #include "fixtures.h"
 #include "utils/log.h"
 
@@ -56,6 +58,7 @@ TEST_F(ProjectFolderTest, MissingFolderIsLaidOutFromTheArchive) {
 struct DamageCase {
   std::string name;
   std::function<void(const fs::path&)> damage;
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedFolderTest : public ProjectFolderTest,
@@ -117,6 +120,7 @@ struct FailureCase {
   bool lay_out_first;
   std::function<void(FaultyFileSystem&, const fs::path&)> arrange;
   std::string expected_prefix;
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckFailureTest : public ProjectFolderTest,

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "fixtures.h"
 
 namespace ondra::utils {
@@ -55,6 +57,7 @@ struct EscapeCase {
   std::string name;
   std::string entry;
   std::string target;  // relative to the temporary folder, or absolute
+  friend void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnzipEscapeTest : public UnzipTest, public ::testing::WithParamInterface<EscapeCase> {};
