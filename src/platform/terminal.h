@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "util/error.h"
 
@@ -29,6 +30,11 @@ Result<void> EnterTerminalMode(const TerminalModes& modes);
 // bracketed paste off, alternate screen left. Safe from any thread and from a
 // signal handler; does nothing when the terminal is not in our mode.
 void RestoreTerminal();
+
+// WriteToTerminal writes bytes to standard output in as few writes as the
+// system allows (one frame should reach the terminal whole, not line by
+// line as stdio's line buffering would send it).
+void WriteToTerminal(std::string_view bytes);
 
 // A source of input bytes that can be waited on with a deadline and stopped
 // from another thread.

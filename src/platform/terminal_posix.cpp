@@ -146,6 +146,15 @@ void RestoreTerminal() {
   RemoveCrashHandlers();
 }
 
+void WriteToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
 std::unique_ptr<InputSource> StandardInput() {
   return std::make_unique<DescriptorInput>(STDIN_FILENO);
 }

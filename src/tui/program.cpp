@@ -68,7 +68,7 @@ struct Program::Loop {
       input_ = platform::StandardInput();
       size = platform::GetTerminalSize();
     }
-    out_ = options_.output ? options_.output : &std::cout;
+    out_ = options_.output;
     if (size.width > 0 && size.height > 0) inbox_->Post(WindowSizeMsg{size.width, size.height});
     SubscribeSignals();
     reader_ = std::thread(ReadKeys, input_, inbox_, options_.escapeTimeout, terminal_);
@@ -102,10 +102,7 @@ struct Program::Loop {
     if (signalId_ != 0) platform::UnsubscribeSignals(signalId_);
     if (input_) input_->Stop();
     if (reader_.joinable()) reader_.join();
-    if (out_ && options_.render) {
-      *out_ << renderer_.Finish();
-      out_->flush();
-    }
+    if (options_.render) Write(renderer_.Finish());
     inbox_->End();
     executor_.WaitIdle(options_.commandGrace);
     if (terminal_) platform::RestoreTerminal();
@@ -167,9 +164,18 @@ struct Program::Loop {
     if (!options_.render) return;
     std::string bytes = renderer_.Frame(model_.View());
     nextFrame_ = Clock::now() + kFrameInterval;
+    Write(bytes);
+  }
+
+  void Write(std::string_view bytes) {
     if (bytes.empty()) return;
-    *out_ << bytes;
-    out_->flush();
+    if (out_) {
+      *out_ << bytes;
+      out_->flush();
+      return;
+    }
+    std::cout.flush();
+    platform::WriteToTerminal(bytes);
   }
 
   Model& model_;
@@ -178,7 +184,7 @@ struct Program::Loop {
   detail::Executor executor_;
   Renderer renderer_;
   std::shared_ptr<platform::InputSource> input_;
-  std::ostream* out_ = nullptr;
+  std::ostream* out_ = nullptr;  // null: straight to the terminal
   std::thread reader_;
   int signalId_ = 0;
   bool terminal_ = false;

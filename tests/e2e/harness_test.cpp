@@ -51,7 +51,10 @@ TEST_P(ScreenSizeTest, ShowsTheViewCutToTheWindow) {
   auto [cols, rows] = GetParam();
   Terminal terminal(Counter(cols, rows));
   std::string size = "Size: " + std::to_string(cols) + "x" + std::to_string(rows);
-  ASSERT_TRUE(terminal.WaitForText(size)) << terminal.Screen();
+  // A frame may arrive in more than one read: wait for its last line too.
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.Screen().find(size) != std::string::npos && RowWith(terminal, "Ruler: ") >= 0;
+  })) << terminal.Screen();
   EXPECT_EQ(terminal.Line(0), "Counter: 0");
   int ruler = RowWith(terminal, "Ruler: ");
   ASSERT_GE(ruler, 0);
@@ -81,7 +84,10 @@ TEST(TerminalTest, ResizeIsFollowed) {
   Terminal terminal(Counter(80, 24));
   ASSERT_TRUE(terminal.WaitForText("Size: 80x24"));
   terminal.Resize(50, 16);
-  ASSERT_TRUE(terminal.WaitForText("Size: 50x16")) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return terminal.Screen().find("Size: 50x16") != std::string::npos &&
+           RowWith(terminal, "Ruler: ") >= 0;
+  })) << terminal.Screen();
   int ruler = RowWith(terminal, "Ruler: ");
   ASSERT_GE(ruler, 0);
   EXPECT_EQ(terminal.Line(ruler).size(), 50u);
@@ -103,6 +109,8 @@ struct Ending {
   void (*end)(Terminal&);
   int code;
 };
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 class RestoreTest : public testing::TestWithParam<Ending> {};
 
