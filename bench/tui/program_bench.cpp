@@ -54,10 +54,15 @@ int Idle() {
 }
 
 std::vector<double> KeyLatencies(const std::vector<std::string>& args, int presses) {
-  ondra::e2e::Terminal terminal({.program = ONDRA_E2E_COUNTER, .args = args, .cols = 100, .rows = 30});
+  ondra::e2e::Terminal terminal(
+      {.program = ONDRA_E2E_COUNTER, .args = args, .cols = 100, .rows = 30});
   std::vector<double> millis;
   if (!terminal.WaitForText("Counter: 0")) return millis;
+  auto began = Clock::now();
   for (int i = 1; i <= presses; ++i) {
+    // Presses a frame apart, as a person types: back-to-back presses would
+    // measure the 60-frames-a-second limit instead.
+    terminal.WaitFor([] { return false; }, 20ms);
     auto start = Clock::now();
     terminal.SendKey("+");
     std::string want = "Counter: " + std::to_string(i) + "\n";
@@ -70,8 +75,9 @@ std::vector<double> KeyLatencies(const std::vector<std::string>& args, int press
   terminal.WaitForExit(5s);
   if (!args.empty()) {
     size_t at = flood.find("Flood: ");
-    std::printf("  flood counter at the end: %s\n",
-                flood.substr(at, flood.find('\n', at) - at).c_str());
+    long count = std::stol(flood.substr(at + 7));
+    double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    std::printf("  flood: %ld messages taken, about %.0f a second\n", count, count / seconds);
   }
   return millis;
 }

@@ -16,9 +16,9 @@ import json, sys
 runs = {b["name"]: b for b in json.load(sys.stdin)["benchmarks"]}
 one, full = runs["BM_OneChangedLine"], runs["BM_FullRepaint"]
 for b in (one, full):
-    print(f"  {b[\"name\"]}: {b[\"cpu_time\"]:.0f} {b[\"time_unit\"]} CPU, {b[\"bytes/frame\"]:.0f} bytes/frame")
-print(f"  one changed line costs {one[\"cpu_time\"] / full[\"cpu_time\"]:.3f}x a full repaint, "
-      f"writes {one[\"bytes/frame\"] / full[\"bytes/frame\"]:.3f}x the bytes")
+    print("  %s: %.0f %s CPU, %.0f bytes/frame" % (b["name"], b["cpu_time"], b["time_unit"], b["bytes/frame"]))
+print("  one changed line costs %.3fx a full repaint and writes %.3fx the bytes"
+      % (one["cpu_time"] / full["cpu_time"], one["bytes/frame"] / full["bytes/frame"]))
 '
 echo "== key press to screen"
 "$build/bench/tui/bench_tui_program" latency

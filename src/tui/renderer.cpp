@@ -35,12 +35,13 @@ void Renderer::Resize(int width, int height) {
 
 void Renderer::ClearScreen() { clear_ = true; }
 
-std::vector<std::string> Renderer::Layout(std::string_view view) const {
-  auto lines = SplitLines(view);
-  if (height_ > 0 && static_cast<int>(lines.size()) > height_) lines.resize(height_);
-  if (width_ > 0) {
-    for (auto& line : lines) {
-      if (style::Width(line) > width_) line = style::Truncate(line, width_);
+std::vector<std::string> Renderer::Layout(std::vector<std::string> lines) const {
+  bool sameSize = !repaint_;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (sameSize && i < rawLines_.size() && i < lines_.size() && rawLines_[i] == lines[i]) {
+      lines[i] = lines_[i];
+    } else if (width_ > 0 && style::Width(lines[i]) > width_) {
+      lines[i] = style::Truncate(lines[i], width_);
     }
   }
   return lines;
@@ -54,7 +55,10 @@ std::string Renderer::MoveToTop() const {
 }
 
 std::string Renderer::Frame(std::string_view view) {
-  auto next = Layout(view);
+  auto raw = SplitLines(view);
+  if (height_ > 0 && static_cast<int>(raw.size()) > height_) raw.resize(height_);
+  auto next = Layout(raw);
+  rawLines_ = std::move(raw);
   bool full = repaint_ || clear_ || !drawn_;
   if (!full && next == lines_) return {};
 

@@ -34,7 +34,7 @@ class Renderer {
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
-  std::vector<std::string> Layout(std::string_view view) const;
+  std::vector<std::string> Layout(std::vector<std::string> raw) const;
   std::string MoveToTop() const;
 
   bool altScreen_;
@@ -44,6 +44,9 @@ class Renderer {
   bool clear_ = false;
   bool drawn_ = false;
   std::vector<std::string> lines_;
+  // The view's lines before cutting, so that unchanged lines skip the
+  // width measurement on the next frame.
+  std::vector<std::string> rawLines_;
 };
 
 }  // namespace ondra::tui
