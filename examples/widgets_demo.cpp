@@ -43,11 +43,10 @@ struct DemoKeys {
 class Demo {
  public:
   Demo()
-      : input_(widgets::TextInputOptions{.prompt = "Name: ", .placeholder = "type here",
-                                         .charLimit = 40}),
-        spinner_(widgets::SpinnerOptions{
-            .spinner = widgets::DotSpinner(),
-            .style = style::Style().Foreground(style::Color("205"))}) {
+      : input_(widgets::TextInputOptions{
+            .prompt = "Name: ", .placeholder = "type here", .charLimit = 40}),
+        spinner_(widgets::SpinnerOptions{.spinner = widgets::DotSpinner(),
+                                         .style = style::Style().Foreground(style::Color("205"))}) {
     viewport_.SetStyle(style::Style().SetBorder(style::RoundedBorder()).PaddingRight(2));
     input_.Focus();
     Log("Keys you press show up here.");

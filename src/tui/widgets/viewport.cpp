@@ -6,6 +6,26 @@
 
 namespace ondra::tui::widgets {
 
+namespace {
+
+// A tab has no width of its own until the terminal expands it, which would
+// push the line past the border; expand it here to the next stop of eight.
+std::string ExpandTabs(std::string_view line) {
+  if (line.find('\t') == std::string_view::npos) return std::string(line);
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    size_t tab = line.find('\t', start);
+    out.append(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) break;
+    out.append(static_cast<size_t>(8 - style::Width(out) % 8), ' ');
+    start = tab + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 ViewportKeyMap DefaultViewportKeyMap() {
   // The decoder names the page keys "pgup"/"pgdown"; the longer names are
   // accepted too so that bindings written either way scroll.
@@ -31,7 +51,7 @@ void Viewport::SetContent(std::string_view content) {
     std::string_view line =
         content.substr(start, end == std::string_view::npos ? end : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.emplace_back(line);
+    lines_.push_back(ExpandTabs(line));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

@@ -74,6 +74,12 @@ TEST_F(ViewportTest, ViewShowsHeightLinesCutAndPaddedToWidth) {
   EXPECT_EQ(viewport.View(), "xy \nlas");
 }
 
+TEST_F(ViewportTest, TabsAreExpandedSoLinesKeepTheirWidth) {
+  Viewport viewport(ViewportOptions{.width = 12, .height = 2});
+  viewport.SetContent("a\tb\n\tcdefghijkl");
+  EXPECT_EQ(viewport.View(), "a       b   \n        cdef");
+}
+
 TEST_F(ViewportTest, ShrinkingContentOrHeightKeepsOffsetValid) {
   Viewport viewport = TenLinesInFive();
   viewport.GotoBottom();
