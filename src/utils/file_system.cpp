@@ -66,6 +66,13 @@ class RealFs : public FileSystem {
     }
     return {};
   }
+
+  Result<> Rename(const std::string& from, const std::string& to) override {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) return Fail(FsError("rename", from, error));
+    return {};
+  }
 };
 
 }  // namespace

@@ -37,6 +37,8 @@ class FileSystem {
   // MakeDirectory creates one folder (permission 0777 less the umask); an
   // existing one is an error.
   virtual Result<> MakeDirectory(const std::string& path) = 0;
+  // Rename moves a file or folder to a new name that is free.
+  virtual Result<> Rename(const std::string& from, const std::string& to) = 0;
 };
 
 // RealFileSystem is the process's file system. It lives for the whole

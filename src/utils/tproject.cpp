@@ -32,12 +32,20 @@ Result<std::string> ReadEntry(zip_t* archive, zip_uint64_t index) {
   return content;
 }
 
-// Recreate lays the archive out in a fresh folder.
+// Recreate lays the archive out in a staging folder beside the project
+// folder and gives it the project folder's name only when complete. An
+// interrupted start thus never leaves a half-made project folder, which the
+// next start could not repair when it lacks its VERSION file; a staging
+// folder left behind is thrown away on the next try.
 Result<> Recreate(const std::string& folder, const ProjectBundle& bundle, FileSystem& fs) {
-  if (auto made = fs.MakeDirectory(folder); !made) {
-    return FailWrap("error creating project folder", made.error());
+  const std::string staging = folder + ".partial";
+  auto made = fs.RemoveAll(staging);
+  if (made) made = fs.MakeDirectory(staging);
+  if (!made) return FailWrap("error creating project folder", made.error());
+  if (auto unzipped = Unzip(bundle.archive, staging); !unzipped) return unzipped;
+  if (auto moved = fs.Rename(staging, folder); !moved) {
+    return FailWrap("error creating project folder", moved.error());
   }
-  if (auto unzipped = Unzip(bundle.archive, folder); !unzipped) return unzipped;
   if (auto hidden = HideFile(folder); !hidden) {
     return FailWrap("error setting folder hidden", hidden.error());
   }

@@ -40,7 +40,8 @@ ProjectBundle EmbeddedProject();
 // replaces it when its VERSION differs from the archive's or when a listed
 // file is missing or differs from the manifest. A folder that matches is
 // left untouched. A folder without a readable VERSION file is an error and
-// stays as it was.
+// stays as it was. A new folder is extracted beside it under a staging name
+// and renamed into place when complete.
 Result<> CheckTarrowProject(TProjectPather& pather);
 // The same with a given bundle and file system (tests).
 Result<> CheckTarrowProject(TProjectPather& pather, const ProjectBundle& bundle, FileSystem& fs);

@@ -169,4 +169,9 @@ Result<> FaultyFileSystem::MakeDirectory(const std::string& path) {
   return utils::RealFileSystem().MakeDirectory(path);
 }
 
+Result<> FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (fail_rename) return Fail("boom");
+  return utils::RealFileSystem().Rename(from, to);
+}
+
 }  // namespace ondra::testing

@@ -77,6 +77,7 @@ class FaultyFileSystem : public utils::FileSystem {
   bool fail_read_file = false;
   bool fail_remove = false;
   bool fail_make_directory = false;
+  bool fail_rename = false;
   int removes = 0;
   int made_directories = 0;
 
@@ -85,6 +86,7 @@ class FaultyFileSystem : public utils::FileSystem {
   Result<std::string> ReadFile(const std::string& path) override;
   Result<> RemoveAll(const std::string& path) override;
   Result<> MakeDirectory(const std::string& path) override;
+  Result<> Rename(const std::string& from, const std::string& to) override;
 };
 
 }  // namespace ondra::testing

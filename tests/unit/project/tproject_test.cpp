@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CreateFolder", false,
                     [](FaultyFileSystem& fs, const fs::path&) { fs.fail_make_directory = true; },
                     "error creating project folder: "},
+        FailureCase{"RenameIntoPlace", false,
+                    [](FaultyFileSystem& fs, const fs::path&) { fs.fail_rename = true; },
+                    "error creating project folder: "},
         FailureCase{"DeleteOutdated", true,
                     [](FaultyFileSystem& fs, const fs::path& f) {
                       WriteText(f / "VERSION", "1.1.13\n");
@@ -156,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](FaultyFileSystem& fs, const fs::path&) { fs.fail_read = true; },
                     "error validating project: error calculating hash for "}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(ProjectFolderTest, InterruptedLayOutLeavesNoProjectFolder) {
+  auto checked =
+      CheckTarrowProject(pather_, {MakeZip({{"VERSION", "1.1.14\n"}, {"../x", "x"}}), ""}, fs_);
+
+  ASSERT_FALSE(checked);
+  EXPECT_THAT(checked.error().message(), StartsWith("illegal file path: "));
+  EXPECT_FALSE(fs::exists(folder_));
+
+  // The next start throws the leftover away and lays the project out.
+  ASSERT_TRUE(Check());
+  EXPECT_EQ(Snapshot(temp_.path()).count(".TProject.partial"), 0u);
+  EXPECT_EQ(Snapshot(folder_), Snapshot(kSource));
+}
 
 TEST_F(ProjectFolderTest, PatherFailureIsWrapped) {
   auto pather = FixedPather::Failing("boom");
