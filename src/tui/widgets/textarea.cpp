@@ -60,6 +60,7 @@ int TextArea::Length() const {
 
 void TextArea::Reset() {
   lines_.assign(1, std::u32string());
+  goalCol_.reset();
   row_ = col_ = rowOffset_ = colOffset_ = 0;
 }
 
@@ -93,6 +94,7 @@ std::pair<TextArea, Cmd> TextArea::Update(const Msg& msg) const {
 
 bool TextArea::HandleKey(const KeyMsg& key) {
   const TextAreaKeyMap& keys = options_.keyMap;
+  if (!Matches(key, keys.lineNext) && !Matches(key, keys.linePrevious)) goalCol_.reset();
   std::u32string& line = lines_[row_];
   if (key.paste) {
     Insert(PrintableRunes(key.text, true));
@@ -204,8 +206,9 @@ void TextArea::MoveVertically(int rows) {
     col_ = lines_[row_].size();
     return;
   }
+  if (!goalCol_) goalCol_ = col_;
   row_ = rows < 0 ? row_ - 1 : row_ + 1;
-  col_ = std::min(col_, lines_[row_].size());
+  col_ = std::min(*goalCol_, lines_[row_].size());
 }
 
 int TextArea::TextWidth() const {

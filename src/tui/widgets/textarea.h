@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,6 +116,8 @@ class TextArea {
   size_t col_ = 0;
   size_t rowOffset_ = 0;  // first line shown
   size_t colOffset_ = 0;  // first column shown, the same for every line
+  // The column up/down aim for, kept across short lines until another key.
+  std::optional<size_t> goalCol_;
 };
 
 }  // namespace ondra::tui::widgets
