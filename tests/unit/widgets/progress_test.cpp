@@ -151,7 +151,7 @@ TEST_F(ProgressColourTest, GradientRunsBetweenItsTwoColours) {
   ASSERT_NE(start, std::string::npos);
   ASSERT_NE(end, std::string::npos);
   EXPECT_LT(start, end);
-  EXPECT_EQ(style::StripAnsi(full), std::string(30, '\0').replace(0, 30, "██████████"));
+  EXPECT_EQ(style::StripAnsi(full), "██████████");
 }
 
 TEST_F(ProgressColourTest, SolidFillWithoutColourUsesTheTerminalsOwn) {
