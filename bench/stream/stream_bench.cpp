@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "corvane/corvane_action.h"
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "util/channel.h"
 #include "utils/exec_tarrow_command.h"
@@ -138,6 +139,20 @@ BENCHMARK(BM_RunCORVANEActionToDevNull)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The consumer's own cost per line: the time stamp, formatting and writing.
+void BM_LogPlanLineOnly(benchmark::State& state) {
+  std::FILE* devNull = std::fopen("/dev/null", "w");
+  ondra::log::UseFile(devNull);
+  ondra::log::SetBatching(true);
+  std::string line = "  Notice: /Stage[main]/Corvane::Config/File[node1.conf]/content: changed";
+  for (auto _ : state) ondra::log::Info("{} {}", ondra::Rfc3339Now(), line);
+  ondra::log::Flush();
+  ondra::log::SetBatching(false);
+  ondra::log::UseStdout();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LogPlanLineOnly);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -87,11 +88,14 @@ class Channel {
   }
 
  private:
-  // How long a waiting party spins before it parks: long enough to cover a
-  // hand-off between two running threads (a few microseconds), short enough
-  // not to steal a core from the party it waits for. It never yields: on a
-  // busy machine a yield can cost a whole time slice.
-  static constexpr int kSpinRounds = 64;
+  // How long a waiting party spins before it parks adapts to what spinning
+  // achieved lately, like an adaptive mutex: a wait that spinning ended
+  // lengthens the next spin, a spin that ended in parking halves it. Between
+  // two running threads the spin covers the hand-off; on a busy machine it
+  // shrinks to almost nothing instead of stealing the other party's core. It
+  // never yields: there a yield can cost a whole time slice.
+  static constexpr int kMinSpin = 16;
+  static constexpr int kMaxSpin = 8192;
 
   // Changed records a state change and wakes whoever is parked. Called with
   // the lock held.
@@ -105,7 +109,11 @@ class Channel {
   void Await(std::unique_lock<std::mutex>& lock, int& parked, std::condition_variable& cv,
              Ready ready) {
     if (ready()) return;
-    Spin(lock, ready);
+    if (Spin(lock, ready)) {
+      spinLimit_ = std::min(kMaxSpin, spinLimit_ * 2);
+      return;
+    }
+    spinLimit_ = std::max(kMinSpin, spinLimit_ / 2);
     while (!ready()) {
       ++parked;
       cv.wait(lock);
@@ -113,15 +121,19 @@ class Channel {
     }
   }
 
+  // Spin waits for readiness without parking, up to the current limit, and
+  // tells whether it came. Called and returns with the lock held.
   template <typename Ready>
-  void Spin(std::unique_lock<std::mutex>& lock, Ready& ready) {
-    int budget = kSpinRounds;
-    while (budget > 0 && !ready()) {
+  bool Spin(std::unique_lock<std::mutex>& lock, Ready& ready) {
+    int budget = spinLimit_;
+    while (!ready()) {
+      if (budget <= 0) return false;
       std::uint64_t seen = version_.load(std::memory_order_acquire);
       lock.unlock();
       while (budget-- > 0 && version_.load(std::memory_order_acquire) == seen) Pause();
       lock.lock();
     }
+    return true;
   }
 
   static void Pause() {
@@ -139,6 +151,7 @@ class Channel {
   std::deque<T> queue_;
   std::uint64_t sent_ = 0;
   std::uint64_t received_ = 0;
+  int spinLimit_ = 256;
   int sendersParked_ = 0;
   int receiversParked_ = 0;
   bool closed_ = false;

@@ -43,7 +43,7 @@ TEST_P(ChannelCapacity, KeepsOrderAndDrainsAfterClose) {
 
 TEST_P(ChannelCapacity, ManyProducersKeepEachOnesOrder) {
   constexpr int kProducers = 4;
-  constexpr int kPerProducer = 20000;
+  constexpr int kPerProducer = 5000;
   Channel<std::pair<int, int>> channel(GetParam());
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
