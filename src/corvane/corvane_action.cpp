@@ -48,7 +48,7 @@ const PlanAction* FindAction(std::string_view action) {
 void LogPlanOutput(Channel<std::string>& lines) {
   log::SetBatching(true);
   while (true) {
-    auto line = lines.TryReceive();
+    auto line = lines.ReceiveWithoutParking();
     if (!line) {
       log::Flush();
       line = lines.Receive();

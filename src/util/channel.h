@@ -55,24 +55,25 @@ class Channel {
   std::optional<T> Receive() {
     std::unique_lock lock(mutex_);
     Await(lock, receiversParked_, receiversCv_, [&] { return closed_ || !queue_.empty(); });
-    if (queue_.empty()) return std::nullopt;
-    std::optional<T> value(std::move(queue_.front()));
-    queue_.pop_front();
-    ++received_;
-    Changed();
-    return value;
+    return TakeIfReady();
   }
 
   // TryReceive takes a value only if one is ready; it never blocks. A sender
   // parked on an unbuffered channel counts as ready.
   std::optional<T> TryReceive() {
     std::unique_lock lock(mutex_);
-    if (queue_.empty()) return std::nullopt;
-    std::optional<T> value(std::move(queue_.front()));
-    queue_.pop_front();
-    ++received_;
-    Changed();
-    return value;
+    return TakeIfReady();
+  }
+
+  // ReceiveWithoutParking waits for a value only as long as a spinning wait
+  // lasts (microseconds) and never parks: a consumer that does something
+  // else while the channel is idle (flushing its output) tells "the next
+  // value is on its way" from "the producer is quiet".
+  std::optional<T> ReceiveWithoutParking() {
+    std::unique_lock lock(mutex_);
+    auto ready = [&] { return closed_ || !queue_.empty(); };
+    if (!ready()) Spin(lock, ready);
+    return TakeIfReady();
   }
 
   // Closed tells whether Close was called (values may still be waiting).
@@ -96,6 +97,15 @@ class Channel {
   // never yields: there a yield can cost a whole time slice.
   static constexpr int kMinSpin = 16;
   static constexpr int kMaxSpin = 8192;
+
+  std::optional<T> TakeIfReady() {
+    if (queue_.empty()) return std::nullopt;
+    std::optional<T> value(std::move(queue_.front()));
+    queue_.pop_front();
+    ++received_;
+    Changed();
+    return value;
+  }
 
   // Changed records a state change and wakes whoever is parked. Called with
   // the lock held.

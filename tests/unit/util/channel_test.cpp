@@ -121,13 +121,26 @@ TEST(Channel, CloseReleasesBlockedParties) {
   EXPECT_FALSE(full.Receive().has_value());
 }
 
-TEST(Channel, TryReceiveNeverBlocks) {
+TEST(Channel, TryReceiveAndReceiveWithoutParkingNeverBlock) {
   Channel<int> channel(1);
   EXPECT_FALSE(channel.TryReceive().has_value());
+  EXPECT_FALSE(channel.ReceiveWithoutParking().has_value());
   channel.Send(5);
   EXPECT_EQ(channel.TryReceive(), 5);
+  channel.Send(6);
+  EXPECT_EQ(channel.ReceiveWithoutParking(), 6);
   channel.Close();
   EXPECT_FALSE(channel.TryReceive().has_value());
+  EXPECT_FALSE(channel.ReceiveWithoutParking().has_value());
+}
+
+TEST(Channel, ReceiveWithoutParkingTakesFromAParkedSender) {
+  Channel<int> channel(0);
+  std::thread sender([&] { channel.Send(9); });
+  std::optional<int> value;
+  EXPECT_TRUE(WaitUntil([&] { return (value = channel.ReceiveWithoutParking()).has_value(); }, 5s));
+  EXPECT_EQ(value, 9);
+  sender.join();
 }
 
 }  // namespace
