@@ -13,18 +13,22 @@ void toggleDebug(Command& command) {
     return;
   }
   log::SetLevel(log::Level::Debug);
-  log::Info("Debug logs enabled");
   if (command.use != "wizard") {
+    log::Info("Debug logs enabled");
     log::SetFormat(log::Format::KeyValueDefault);
     return;
   }
+  // The wizard's terminal belongs to its screens: even the first debug line
+  // goes to the log file.
   std::FILE* file = platform::OpenPrivateForAppend(LogFileName());
   if (file == nullptr) {
+    log::Info("Debug logs enabled");
     log::Warning("Failed to open log file");
     return;
   }
   log::UseFile(file);
   log::SetFormat(log::Format::TimeMessage);
+  log::Info("Debug logs enabled");
 }
 
 }  // namespace ondra::cmd

@@ -8,6 +8,7 @@
 #include "cmd/parser.h"
 #include "cmd/utils.h"
 #include "platform/clock.h"
+#include "tui/program.h"
 #include "utils/log.h"
 
 namespace ondra::cmd {
@@ -64,6 +65,9 @@ Result<> Execute(const std::string& version, const std::vector<std::string>& arg
 int Main(int argc, char** argv) {
   LoadDotEnv();
   LogInit();
+  // A fatal log line ends the process at once; a running screen must not
+  // leave the terminal in raw mode behind it.
+  log::SetFatalHook([] { tui::RestoreTerminal(); });
   std::vector<std::string> args(argv + 1, argv + argc);
   auto result = Execute(kVersion, args);
   if (!result) {

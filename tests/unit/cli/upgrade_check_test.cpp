@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "unit/cli/ondra_run.h"
+
+namespace ondra::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string Params(const std::string& version) {
+  return R"({"primary_host": "kx-primary.example.test", "version": ")" + version + "\"}";
+}
+
+TEST(UpgradeCheck, DecidesWhetherTheUpgradeRuns) {
+  struct Case {
+    std::string name;
+    std::string requested;
+    std::string scenario;
+    std::string infraValue;  // empty: the simulator's default (2023.8.8, no conversion)
+    int status;
+    std::string message;  // in the output
+    bool upgradeRuns;
+  };
+  const Case cases[] = {
+      {"newer requested", "2025.8.0", "success", "", 0, "Checking for KX version...", true},
+      {"same version", "2023.8.8", "success", "", 1, "newer kx version required", false},
+      {"older version", "2021.7.9", "success", "", 1,
+       "You can download the latest version of Ondra from: ", false},
+      {"conversion first", "2025.8.0", "success",
+       R"({"kx_version":"2023.8.8","primary_host":"kx-primary.example.test","convert_required":true})",
+       1, "conversion required", false},
+      {"conversion advice", "2023.8.8", "success",
+       R"({"kx_version":"2023.8.8","convert_required":true})", 1,
+       "Run ./ondra convert [params.json]", false},
+      {"summary plan fails", "2025.8.0", "fail", "", 1, "corvane upgrade failed", false},
+      {"no result line", "2025.8.0", "no-object", "", 1, "error unmarshalling plan output JSON",
+       false},
+      // "[]" does not mention "object", so no result line is found at all.
+      {"empty result", "2025.8.0", "empty", "", 1, "error unmarshalling plan output JSON", false},
+      {"two records", "2025.8.0", "two-records", "", 1,
+       "expected get infra summary to return a single object", false},
+      {"installed version not a version", "2025.8.0", "success",
+       R"({"kx_version":"latest","convert_required":false})", 1,
+       "invalid installed kx version \"latest\"", false},
+      {"requested version not a version", "next", "success", "", 1,
+       "invalid requested kx version \"next\"", false},
+  };
+  for (const auto& c : cases) {
+    OndraRun run;
+    run.Write("params.json", Params(c.requested));
+    run.SetEnv("TARROW_SIM_SCENARIO", c.scenario);
+    if (!c.infraValue.empty()) run.SetEnv("TARROW_SIM_INFRA_VALUE", c.infraValue);
+    auto outcome = run.Run({"upgrade", "params.json", "-t", "user=admin"});
+    EXPECT_EQ(outcome.status, c.status) << c.name << "\n" << outcome.all();
+    EXPECT_THAT(outcome.out, HasSubstr(c.message)) << c.name;
+    auto calls = run.ToolCalls();
+    ASSERT_GE(calls.size(), 1u) << c.name;
+    EXPECT_EQ(calls[0],
+              (std::vector<std::string>{
+                  "--no-host-key-check", "plan", "run", "installer::get_infra_summary", "-t",
+                  "kx-primary.example.test", "--format", "json", "--user", "admin"}))
+        << c.name;
+    EXPECT_EQ(calls.size(), c.upgradeRuns ? 2u : 1u) << c.name;
+    if (c.upgradeRuns) EXPECT_EQ(calls[1][3], "corvane::upgrade") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace ondra::testing
