@@ -37,7 +37,7 @@ class Channel {
   // dropped). On an unbuffered channel it also returns once the channel is
   // closed while the value still waits; the value then stays receivable.
   bool Send(T value) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = Lock();
     std::size_t room = capacity_ == 0 ? 1 : capacity_;
     Await(lock, sendersParked_, sendersCv_, [&] { return closed_ || queue_.size() < room; });
     if (closed_) return false;
@@ -53,7 +53,7 @@ class Channel {
   // Receive takes the next value; nothing once the channel is closed and
   // drained.
   std::optional<T> Receive() {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = Lock();
     Await(lock, receiversParked_, receiversCv_, [&] { return closed_ || !queue_.empty(); });
     return TakeIfReady();
   }
@@ -61,7 +61,7 @@ class Channel {
   // TryReceive takes a value only if one is ready; it never blocks. A sender
   // parked on an unbuffered channel counts as ready.
   std::optional<T> TryReceive() {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = Lock();
     return TakeIfReady();
   }
 
@@ -70,7 +70,7 @@ class Channel {
   // else while the channel is idle (flushing its output) tells "the next
   // value is on its way" from "the producer is quiet".
   std::optional<T> ReceiveWithoutParking() {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock = Lock();
     auto ready = [&] { return closed_ || !queue_.empty(); };
     if (!ready()) Spin(lock, ready);
     return TakeIfReady();
@@ -78,12 +78,12 @@ class Channel {
 
   // Closed tells whether Close was called (values may still be waiting).
   bool Closed() const {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock = Lock();
     return closed_;
   }
 
   void Close() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock = Lock();
     closed_ = true;
     Changed();
   }
@@ -97,6 +97,24 @@ class Channel {
   // never yields: there a yield can cost a whole time slice.
   static constexpr int kMinSpin = 16;
   static constexpr int kMaxSpin = 8192;
+  static constexpr int kLockSpin = 200;
+
+  // The critical sections are a few instructions long, so a party that finds
+  // the mutex taken spins for it rather than sleeping in the kernel: a
+  // contended lock of the plain mutex costs a system call on both sides.
+  std::unique_lock<std::mutex> Lock() const {
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Relock(lock);
+    return lock;
+  }
+
+  static void Relock(std::unique_lock<std::mutex>& lock) {
+    for (int i = 0; i < kLockSpin; ++i) {
+      if (lock.try_lock()) return;
+      Pause();
+    }
+    lock.lock();
+  }
 
   std::optional<T> TakeIfReady() {
     if (queue_.empty()) return std::nullopt;
@@ -141,7 +159,7 @@ class Channel {
       std::uint64_t seen = version_.load(std::memory_order_acquire);
       lock.unlock();
       while (budget-- > 0 && version_.load(std::memory_order_acquire) == seen) Pause();
-      lock.lock();
+      Relock(lock);
     }
     return true;
   }
