@@ -1,0 +1,67 @@
+#pragma once
+
+// The records a workflow is made of: a Workflow is an ordered list of
+// Stages, a Stage an ordered list of Steps, a Step one screen.
+//
+// Ownership: the registry holds each Workflow by value, but its stage list
+// (and with it every stage's steps) sits behind a shared_ptr. The main model
+// copies the Workflow out of the registry and so works on the very stage and
+// step records the registry holds: stage positions and step numbers it writes
+// are seen through the registry too. A step's Screen is never replaced; the
+// engine shows a copy of it, so every visit starts from the initial state.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tui/tea.h"
+#include "wizard/common/data_store.h"
+
+namespace ondra::wizard {
+
+// Decides whether a step is shown when the engine steps onto it one at a
+// time. An empty Condition means always shown.
+using Condition = std::function<bool(const DataStore&)>;
+
+// A hook returning text; empty means none.
+using TextHook = std::function<std::string()>;
+
+struct Step {
+  wizard::Condition Condition;
+  TextHook Action = [] { return std::string(); };
+  tui::Model Screen;
+  int StepNumber = 0;
+  int TotalSteps = 0;
+  // Optional sub-steps share the number of the step before them and do not
+  // count towards the total.
+  bool ExcludedFromStepCount = false;
+  // Target of a jump by name; empty for most steps.
+  std::string Name;
+};
+
+struct Stage {
+  std::vector<Step> Steps;
+  TextHook Action;
+  TextHook NextStep;
+  std::optional<std::map<std::string, std::string>> Data;
+  // Position of the current step in Steps; -1 means before the first.
+  int Index = 0;
+};
+
+using StageList = std::vector<Stage>;
+
+struct Workflow {
+  std::shared_ptr<StageList> Stages = std::make_shared<StageList>();
+  TextHook Action;
+  TextHook NextStage;
+  // Position of the current stage in Stages.
+  int Index = 0;
+  // Steps over all stages whose ExcludedFromStepCount is false.
+  int TotalSteps = 0;
+  std::string WorkflowName;
+};
+
+}  // namespace ondra::wizard
