@@ -64,7 +64,9 @@ TEST(PlanCommands, EachActionRunsItsPlanAndReturnsItsOutcome) {
     EXPECT_EQ(outcome.status, c.status) << c.command << " " << c.scenario << "\n" << outcome.all();
     ASSERT_EQ(run.ToolCalls().size(), 1u);
     EXPECT_EQ(run.ToolCalls()[0][3], "corvane::" + c.command);
-    if (!c.failure.empty()) EXPECT_THAT(outcome.out, HasSubstr(c.failure));
+    if (!c.failure.empty()) {
+      EXPECT_THAT(outcome.out, HasSubstr(c.failure));
+    }
   }
 }
 

@@ -63,7 +63,9 @@ TEST(UpgradeCheck, DecidesWhetherTheUpgradeRuns) {
                   "kx-primary.example.test", "--format", "json", "--user", "admin"}))
         << c.name;
     EXPECT_EQ(calls.size(), c.upgradeRuns ? 2u : 1u) << c.name;
-    if (c.upgradeRuns) EXPECT_EQ(calls[1][3], "corvane::upgrade") << c.name;
+    if (c.upgradeRuns) {
+      EXPECT_EQ(calls[1][3], "corvane::upgrade") << c.name;
+    }
   }
 }
 
