@@ -1,0 +1,35 @@
+#include "wizard/common/textInput.h"
+
+#include <algorithm>
+
+namespace ondra::wizard {
+
+const std::vector<std::string>& WizardNavigationKeys() {
+  static const std::vector<std::string> keys{"ctrl+k", "ctrl+b", "ctrl+e", "ctrl+d",
+                                             "ctrl+h", "ctrl+f", "ctrl+n", "ctrl+r"};
+  return keys;
+}
+
+void UnbindNavigationKeys(tui::widgets::Binding& binding) {
+  const std::vector<std::string>& reserved = WizardNavigationKeys();
+  std::erase_if(binding.keys, [&](const std::string& key) {
+    return std::find(reserved.begin(), reserved.end(), key) != reserved.end();
+  });
+}
+
+tui::widgets::TextInputOptions TextInputOptions() {
+  tui::widgets::TextInputOptions options;
+  tui::widgets::TextInputKeyMap& keys = options.keyMap;
+  for (tui::widgets::Binding* binding :
+       {&keys.characterForward, &keys.characterBackward, &keys.wordForward, &keys.wordBackward,
+        &keys.deleteWordBackward, &keys.deleteWordForward, &keys.deleteAfterCursor,
+        &keys.deleteBeforeCursor, &keys.deleteCharacterBackward, &keys.deleteCharacterForward,
+        &keys.lineStart, &keys.lineEnd, &keys.paste}) {
+    UnbindNavigationKeys(*binding);
+  }
+  return options;
+}
+
+tui::widgets::TextInput TextInput() { return tui::widgets::TextInput(TextInputOptions()); }
+
+}  // namespace ondra::wizard

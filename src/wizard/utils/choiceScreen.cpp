@@ -1,0 +1,98 @@
+#include "wizard/utils/choiceScreen.h"
+
+#include "wizard/common/messages.h"
+
+namespace ondra::wizard {
+
+void ChoiceCursor::Up() {
+  if (choices.empty()) return;
+  position = position <= 0 ? static_cast<int>(choices.size()) - 1 : position - 1;
+}
+
+void ChoiceCursor::Down() {
+  if (choices.empty()) return;
+  position = position >= static_cast<int>(choices.size()) - 1 ? 0 : position + 1;
+}
+
+void ChoiceCursor::Select(const std::string& label) {
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i] == label) position = static_cast<int>(i);
+  }
+}
+
+std::string ChoiceCursor::Selected() const {
+  if (position < 0 || position >= static_cast<int>(choices.size())) return "";
+  return choices[static_cast<size_t>(position)];
+}
+
+std::string ChoiceCursor::Rows() const {
+  std::string rows;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    rows += static_cast<int>(i) == position ? "[*] " : "[ ] ";
+    rows += choices[i];
+    rows += '\n';
+  }
+  return rows;
+}
+
+ChoiceScreen::ChoiceScreen(ChoiceScreenSpec spec)
+    : chrome(spec.bindings, spec.hideHelp), spec_(std::move(spec)) {
+  cursor.choices = spec_.choices;
+}
+
+tui::Cmd ChoiceScreen::Init() const {
+  std::vector<std::string> keys = ChromeDataKeys();
+  if (!spec_.answerKey.empty()) keys.push_back(spec_.answerKey);
+  return GetDataCmd(std::move(keys));
+}
+
+DataStore ChoiceScreen::DataToSave() const {
+  DataStore values = chrome.ToggleState();
+  if (!spec_.answerKey.empty()) values[spec_.answerKey] = cursor.Selected();
+  return values;
+}
+
+ChoiceUpdate ChoiceScreen::Update(const tui::Msg& msg) {
+  chrome.Apply(msg);
+  if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
+    if (const auto* answer = DataAs<std::string>(received->Values, spec_.answerKey)) {
+      cursor.Select(*answer);
+    }
+    return {};
+  }
+  const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
+  if (key == nullptr) return {};
+
+  ChoiceUpdate update{chrome.HandleKey(*key), {}};
+  switch (update.key) {
+    case ChromeKey::Continue:
+      update.cmd = tui::Sequence({SaveDataCmd(DataToSave()), NextScreenCmd()});
+      break;
+    case ChromeKey::Back:
+      update.cmd = tui::Sequence({SaveDataCmd(DataToSave()), PrevScreenCmd()});
+      break;
+    case ChromeKey::Exit:
+      update.cmd = tui::Sequence({SaveDataCmd(DataToSave()), GoToWarningScreenCmd()});
+      break;
+    case ChromeKey::Unhandled:
+      if (key->key == "up" || key->key == "down") {
+        key->key == "up" ? cursor.Up() : cursor.Down();
+        update.key = ChromeKey::Handled;
+      }
+      break;
+    case ChromeKey::Handled:
+      break;
+  }
+  return update;
+}
+
+std::string ChoiceScreen::View(std::string_view extra) const {
+  if (chrome.helpDisplayed) {
+    Result<std::string> page =
+        spec_.helpPage ? spec_.helpPage() : Result<std::string>(Fail("no help page"));
+    return chrome.HelpPageView(spec_.title, page);
+  }
+  return chrome.View(spec_.title, spec_.prompt + cursor.Rows() + std::string(extra));
+}
+
+}  // namespace ondra::wizard

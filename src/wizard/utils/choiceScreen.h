@@ -1,0 +1,76 @@
+#pragma once
+
+// The shared shape of a choice screen: a prompt over rows of which one is
+// highlighted, moved with "up" and "down" (wrapping at both ends). A screen
+// fills in a ChoiceScreenSpec instead of re-coding the cursor, the help page
+// and the save-and-move rules, and keeps only what is its own.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tui/tea.h"
+#include "util/error.h"
+#include "wizard/common/data_store.h"
+#include "wizard/utils/screenChrome.h"
+
+namespace ondra::wizard {
+
+// The highlighted row over a list of labels.
+struct ChoiceCursor {
+  int position = 0;
+  std::vector<std::string> choices;
+
+  void Up();    // from the first row to the last
+  void Down();  // from the last row to the first
+  // Puts the cursor on the row with this label; nothing when there is none.
+  void Select(const std::string& label);
+  // The highlighted label; empty when there are no rows.
+  std::string Selected() const;
+  // "[*] label" for the highlighted row, "[ ] label" for the others, each
+  // ending with a line break.
+  std::string Rows() const;
+};
+
+struct ChoiceScreenSpec {
+  std::string title;   // the whole title, header word included
+  std::string prompt;  // the text above the rows
+  std::vector<std::string> choices;
+  std::string answerKey;  // data-store key the highlighted label is saved under
+  std::vector<std::string> bindings = {"UpDownNav", "Continue", "Back", "Exit"};
+  bool hideHelp = false;
+  // The help page's Markdown (usually the help asset lookup).
+  std::function<Result<std::string>()> helpPage;
+};
+
+// What Update made of a message: the chrome's reading of a key, and the
+// command for it ("enter" saves and moves on, "ctrl+b" saves and goes back,
+// "ctrl+e" saves and opens the exit warning). A screen may replace the
+// command, for example to move elsewhere on "enter".
+struct ChoiceUpdate {
+  ChromeKey key = ChromeKey::Unhandled;
+  tui::Cmd cmd;
+};
+
+class ChoiceScreen {
+ public:
+  explicit ChoiceScreen(ChoiceScreenSpec spec);
+
+  // Asks for the answer key and the chrome's keys.
+  tui::Cmd Init() const;
+  ChoiceUpdate Update(const tui::Msg& msg);
+  // The prompt, the rows and then extra, or the help page while it shows.
+  std::string View(std::string_view extra = {}) const;
+
+  // The answer and the full-help flag.
+  DataStore DataToSave() const;
+
+  const ChoiceScreenSpec& Spec() const { return spec_; }
+  ChoiceCursor cursor;
+  ScreenChrome chrome;
+
+ private:
+  ChoiceScreenSpec spec_;
+};
+
+}  // namespace ondra::wizard
