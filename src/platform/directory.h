@@ -1,0 +1,60 @@
+#pragma once
+
+// Listing one folder: each entry's name, type, size, permission bits, where a
+// symbolic link leads, and whether the system counts it as hidden. Paths are
+// joined and split with the platform's own separator.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "util/error.h"
+
+namespace ondra::platform {
+
+// What an entry is, taken from the entry itself: a symbolic link is a Symlink
+// whatever it points at.
+enum class EntryType {
+  Regular,
+  Directory,
+  Symlink,
+  NamedPipe,
+  Socket,
+  CharDevice,
+  BlockDevice,
+  Unknown,
+};
+
+struct DirectoryEntry {
+  std::string name;
+  EntryType type = EntryType::Unknown;
+  // False when the entry's own information could not be read (it vanished
+  // between the listing and the look-up, or access was refused); size and
+  // the mode bits are then zero.
+  bool infoOk = false;
+  std::uint64_t size = 0;
+  unsigned permissions = 0;  // the nine rwx bits, owner to others (0777)
+  bool setUid = false;
+  bool setGid = false;
+  bool sticky = false;
+  bool hidden = false;  // on Linux: the name begins with "."
+  // For a symbolic link: the target with every link resolved, as an absolute
+  // path, and whether it is a directory. Empty when the link is broken or its
+  // target cannot be examined.
+  std::string linkTarget;
+  bool linkTargetIsDirectory = false;
+};
+
+// ReadDirectory lists the folder's entries ("." and ".." left out), in the
+// order the system gives them. Fails when the folder cannot be opened or read.
+Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path);
+
+// JoinPath puts name under folder and cleans the result lexically
+// ("." and ".." elements, doubled separators): JoinPath(".", "a") is "a".
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// ParentPath drops the last element: "a/b" gives "a", "a" gives ".", "/a"
+// gives "/", and "." and "/" stay as they are.
+std::string ParentPath(const std::string& path);
+
+}  // namespace ondra::platform
