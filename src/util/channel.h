@@ -22,10 +22,10 @@ namespace ondra {
 // Close ends the channel: later sends fail, receivers drain what is left and
 // then get nothing. Only one party closes a channel, after its last send.
 //
-// A hand-off through a condition variable costs a thread switch on each side,
-// so a waiting party first spins briefly on a version counter and parks only
-// when nothing happens; a party that changes the state wakes the other side
-// only when it is actually parked.
+// A hand-off through a condition variable costs a thread switch on each side
+// (tens of microseconds), so a waiting party first spins briefly, watching the
+// state without taking the lock, and parks only when nothing happens; a party
+// that changes the state wakes the other side only when it is parked.
 template <typename T>
 class Channel {
  public:
@@ -39,13 +39,15 @@ class Channel {
   bool Send(T value) {
     std::unique_lock lock = Lock();
     std::size_t room = capacity_ == 0 ? 1 : capacity_;
-    Await(lock, sendersParked_, sendersCv_, [&] { return closed_ || queue_.size() < room; });
+    Await(lock, sendersParked_, sendersCv_, [&] { return closed_.load() || count_.load() < room; });
     if (closed_) return false;
     queue_.push_back(std::move(value));
+    count_.store(queue_.size());
     std::uint64_t ticket = ++sent_;
     Changed();
     if (capacity_ == 0) {
-      Await(lock, sendersParked_, sendersCv_, [&] { return closed_ || received_ >= ticket; });
+      Await(lock, sendersParked_, sendersCv_,
+            [&] { return closed_.load() || received_.load() >= ticket; });
     }
     return true;
   }
@@ -54,7 +56,7 @@ class Channel {
   // drained.
   std::optional<T> Receive() {
     std::unique_lock lock = Lock();
-    Await(lock, receiversParked_, receiversCv_, [&] { return closed_ || !queue_.empty(); });
+    Await(lock, receiversParked_, receiversCv_, [&] { return HasValueOrClosed(); });
     return TakeIfReady();
   }
 
@@ -70,21 +72,17 @@ class Channel {
   // else while the channel is idle (flushing its output) tells "the next
   // value is on its way" from "the producer is quiet".
   std::optional<T> ReceiveWithoutParking() {
+    if (!HasValueOrClosed()) SpinUntil([&] { return HasValueOrClosed(); });
     std::unique_lock lock = Lock();
-    auto ready = [&] { return closed_ || !queue_.empty(); };
-    if (!ready()) Spin(lock, ready);
     return TakeIfReady();
   }
 
   // Closed tells whether Close was called (values may still be waiting).
-  bool Closed() const {
-    std::unique_lock lock = Lock();
-    return closed_;
-  }
+  bool Closed() const { return closed_.load(); }
 
   void Close() {
     std::unique_lock lock = Lock();
-    closed_ = true;
+    closed_.store(true);
     Changed();
   }
 
@@ -99,49 +97,52 @@ class Channel {
   static constexpr int kMaxSpin = 8192;
   static constexpr int kLockSpin = 200;
 
+  bool HasValueOrClosed() const { return closed_.load() || count_.load() > 0; }
+
   // The critical sections are a few instructions long, so a party that finds
   // the mutex taken spins for it rather than sleeping in the kernel: a
   // contended lock of the plain mutex costs a system call on both sides.
   std::unique_lock<std::mutex> Lock() const {
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    Relock(lock);
-    return lock;
-  }
-
-  static void Relock(std::unique_lock<std::mutex>& lock) {
     for (int i = 0; i < kLockSpin; ++i) {
-      if (lock.try_lock()) return;
+      if (lock.try_lock()) return lock;
       Pause();
     }
     lock.lock();
+    return lock;
   }
 
+  // Called with the lock held.
   std::optional<T> TakeIfReady() {
     if (queue_.empty()) return std::nullopt;
     std::optional<T> value(std::move(queue_.front()));
     queue_.pop_front();
-    ++received_;
+    count_.store(queue_.size());
+    received_.store(received_.load() + 1);
     Changed();
     return value;
   }
 
-  // Changed records a state change and wakes whoever is parked. Called with
-  // the lock held.
+  // Changed wakes whoever is parked. Called with the lock held, after the
+  // state changed.
   void Changed() {
-    version_.fetch_add(1, std::memory_order_release);
     if (receiversParked_ > 0) receiversCv_.notify_all();
     if (sendersParked_ > 0) sendersCv_.notify_all();
   }
 
+  // Await returns with the lock held once ready() holds. ready() reads only
+  // atomics, so the spin watches it without the lock; the answer is checked
+  // again under the lock.
   template <typename Ready>
   void Await(std::unique_lock<std::mutex>& lock, int& parked, std::condition_variable& cv,
              Ready ready) {
     if (ready()) return;
-    if (Spin(lock, ready)) {
-      spinLimit_ = std::min(kMaxSpin, spinLimit_ * 2);
-      return;
-    }
-    spinLimit_ = std::max(kMinSpin, spinLimit_ / 2);
+    lock.unlock();
+    bool came = SpinUntil(ready);
+    lock = Lock();
+    int limit = spinLimit_.load(std::memory_order_relaxed);
+    spinLimit_.store(came ? std::min(kMaxSpin, limit * 2) : std::max(kMinSpin, limit / 2),
+                     std::memory_order_relaxed);
     while (!ready()) {
       ++parked;
       cv.wait(lock);
@@ -149,19 +150,13 @@ class Channel {
     }
   }
 
-  // Spin waits for readiness without parking, up to the current limit, and
-  // tells whether it came. Called and returns with the lock held.
   template <typename Ready>
-  bool Spin(std::unique_lock<std::mutex>& lock, Ready& ready) {
-    int budget = spinLimit_;
-    while (!ready()) {
-      if (budget <= 0) return false;
-      std::uint64_t seen = version_.load(std::memory_order_acquire);
-      lock.unlock();
-      while (budget-- > 0 && version_.load(std::memory_order_acquire) == seen) Pause();
-      Relock(lock);
+  bool SpinUntil(Ready ready) const {
+    for (int budget = spinLimit_.load(std::memory_order_relaxed); budget > 0; --budget) {
+      if (ready()) return true;
+      Pause();
     }
-    return true;
+    return ready();
   }
 
   static void Pause() {
@@ -178,12 +173,13 @@ class Channel {
   std::condition_variable receiversCv_;
   std::deque<T> queue_;
   std::uint64_t sent_ = 0;
-  std::uint64_t received_ = 0;
-  int spinLimit_ = 256;
   int sendersParked_ = 0;
   int receiversParked_ = 0;
-  bool closed_ = false;
-  std::atomic<std::uint64_t> version_{0};
+  // Written only under the lock; read without it while spinning.
+  std::atomic<std::size_t> count_{0};
+  std::atomic<std::uint64_t> received_{0};
+  std::atomic<bool> closed_{false};
+  std::atomic<int> spinLimit_{256};
 };
 
 }  // namespace ondra
