@@ -19,4 +19,10 @@ inline constexpr const char* kDocumentationSite = "https://docs.ostrand.example"
 inline constexpr const char* kTarrowInstallDoc =
     "https://docs.ostrand.example/docs/tarrow/latest/tarrow_installing.html";
 
+// The maker's product page, and the two other products a KX licence covers,
+// which the welcome and final screens invite the user to add.
+inline constexpr const char* kProductsPage = "https://www.ostrand.example/products";
+inline constexpr const char* kCoveredProductA = "Ostrand Beacon";
+inline constexpr const char* kCoveredProductB = "Ostrand Ledger";
+
 }  // namespace ondra::addresses

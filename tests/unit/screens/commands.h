@@ -1,0 +1,39 @@
+#pragma once
+
+// Runs a screen's command the way the program would, flattening sequences
+// and batches, and names each message it yields so a test can compare the
+// whole order at once.
+
+#include <string>
+#include <vector>
+
+#include "tui/tea.h"
+
+namespace ondra::wizard::screens::testing {
+
+// Every message the command yields, sequences and batches in their order.
+std::vector<tui::Msg> RunCmd(const tui::Cmd& cmd);
+
+// "save:key1,key2", "exit-subscreens", "workflow:kxInstall", "goto:version",
+// "prev", "warning", "subscreen", "get:key1,key2", "quit", "clear", or "?".
+std::string Describe(const tui::Msg& msg);
+std::vector<std::string> Describe(const std::vector<tui::Msg>& msgs);
+
+// Describe(RunCmd(cmd)).
+std::vector<std::string> Outcome(const tui::Cmd& cmd);
+
+tui::KeyMsg Key(const std::string& name);
+
+// The model's Update result for each key in turn; the last command.
+template <typename M>
+tui::Cmd Press(M& model, const std::vector<std::string>& keys) {
+  tui::Cmd cmd;
+  for (const auto& name : keys) {
+    auto [next, out] = model.Update(Key(name));
+    model = next;
+    cmd = out;
+  }
+  return cmd;
+}
+
+}  // namespace ondra::wizard::screens::testing
