@@ -138,6 +138,18 @@ TEST_F(FilePickerTest, BackReturnsToTheParentWithTheCursorOnTheOpenedDirectory) 
   }
 }
 
+TEST_F(FilePickerTest, KeysBeforeTheListingArrivesStayInsideTheShownOne) {
+  const Model inZ = press(press(load(pickerAt(tree_.path())), "down"), "l");
+  auto [leaving, listParent] = inZ.Update(keyPress("h"));
+  ASSERT_EQ(leaving.SelectedIndex(), 1);  // restored, but "z" lists one entry
+  ASSERT_EQ(leaving.Entries().size(), 1u);
+
+  auto [early, nothing] = leaving.Update(keyPress("l"));
+  EXPECT_FALSE(nothing);
+  EXPECT_EQ(early.CurrentDirectory, tree_.path());
+  EXPECT_EQ(names(deliver(early, listParent)).size(), 5u);
+}
+
 TEST_F(FilePickerTest, EnterOpensADirectoryWithoutSelectingIt) {
   const Model loaded = load(pickerAt(tree_.path()));
   const KeyMsg enter = keyPress("enter");

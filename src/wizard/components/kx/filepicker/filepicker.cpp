@@ -216,7 +216,8 @@ Cmd Model::openEntry(const KeyMsg& key) {
 }
 
 std::optional<bool> Model::entryIsDirectory() const {
-  if (files_.empty()) return std::nullopt;
+  // A restored cursor may point past a listing that has not been replaced yet.
+  if (selected_ < 0 || selected_ >= count()) return std::nullopt;
   const Entry& entry = files_[static_cast<std::size_t>(selected_)];
   if (!entry.infoOk) return std::nullopt;
   if (entry.type != platform::EntryType::Symlink) {
