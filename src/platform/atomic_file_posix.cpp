@@ -38,7 +38,9 @@ Result<> WritePrivateFileAtomically(const std::string& path, std::string_view co
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return Fail(ErrnoError(fmt::format("open {}", path)));
   std::string temporary(name.data());
-  bool written = WriteAll(fd, content) && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+  // fsync before the rename: after a crash the name holds the old file or
+  // the whole new one, never a file whose blocks had not reached the disk.
+  bool written = WriteAll(fd, content) && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && ::fsync(fd) == 0;
   int savedErrno = errno;
   if (::close(fd) != 0 && written) {
     written = false;

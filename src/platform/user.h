@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "util/error.h"
+
+namespace ondra::platform {
+
+// UserIdentity names an operating-system account: its login name and its home
+// folder.
+struct UserIdentity {
+  std::string name;
+  std::string home;
+};
+
+// CurrentUser gives the account this process runs as (its effective user),
+// from the system's user database; the environment (USER, HOME) stands in
+// only when the database has no entry for it.
+Result<UserIdentity> CurrentUser();
+
+}  // namespace ondra::platform

@@ -1,0 +1,57 @@
+#include "wizard/components/kx/utils/save_params.h"
+
+#include <sstream>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "utils/hide_file.h"
+#include "wizard/components/kx/utils/session_json.h"
+
+namespace ondra::wizard::session {
+namespace {
+
+std::vector<std::string> Components(const std::string& folder) {
+  std::vector<std::string> parts;
+  std::stringstream stream(folder);
+  std::string part;
+  while (std::getline(stream, part, '/')) {
+    if (!part.empty() && part != ".") parts.push_back(part);
+  }
+  return parts;
+}
+
+Result<> MakeFolders(const std::string& folder) {
+  auto current = platform::Directory::Open(folder.starts_with("/") ? "/" : ".");
+  if (!current) return Fail(current.error());
+  for (const auto& part : Components(folder)) {
+    auto child = current->OpenChild(part, 0700);
+    if (!child) return Fail(child.error());
+    current = std::move(child);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<> SaveParams(const nlohmann::json& object, const std::string& path) {
+  const std::string text = FormatParams(object);
+  if (auto slash = path.rfind('/'); slash != std::string::npos) {
+    if (auto made = MakeFolders(path.substr(0, slash)); !made) {
+      return FailWrap("error creating folder", made.error());
+    }
+  }
+  if (auto written = platform::WritePrivateFileAtomically(path, text); !written) {
+    return FailWrap("error writing parameters", written.error());
+  }
+  if (path.find(".lastsession") != std::string::npos) {
+    if (auto hidden = utils::HideFile(path); !hidden) return Fail(hidden.error());
+  }
+  return {};
+}
+
+Result<> SaveParams(const DataStore& data, const std::string& path) {
+  return SaveParams(StoreToJson(data), path);
+}
+
+}  // namespace ondra::wizard::session
