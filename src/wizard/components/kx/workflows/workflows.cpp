@@ -1,0 +1,73 @@
+#include "wizard/components/kx/workflows/workflows.h"
+
+#include <utility>
+
+namespace ondra::wizard::workflows {
+
+int CountTotalSteps(const Workflow& workflow) {
+  int total = 0;
+  for (const Stage& stage : *workflow.Stages) {
+    for (const Step& step : stage.Steps) {
+      if (!step.ExcludedFromStepCount) ++total;
+    }
+  }
+  return total;
+}
+
+void NumberSteps(Workflow& workflow) {
+  int counter = 1;
+  for (Stage& stage : *workflow.Stages) {
+    for (size_t i = 0; i < stage.Steps.size(); ++i) {
+      Step& step = stage.Steps[i];
+      step.TotalSteps = workflow.TotalSteps;
+      step.StepNumber = counter;
+      bool hasNext = i + 1 < stage.Steps.size();
+      if (hasNext && !stage.Steps[i + 1].ExcludedFromStepCount) ++counter;
+    }
+    ++counter;
+  }
+}
+
+Stage MakeStage(std::vector<Step> steps) {
+  Stage stage;
+  stage.Steps = std::move(steps);
+  return stage;
+}
+
+Workflow MakeWorkflow(std::string name, StageList stages) {
+  Workflow workflow;
+  workflow.Stages = std::make_shared<StageList>(std::move(stages));
+  workflow.TotalSteps = CountTotalSteps(workflow);
+  workflow.WorkflowName = std::move(name);
+  return workflow;
+}
+
+Workflow Lookup(const Registry& registry, const std::string& name) {
+  auto it = registry.find(name);
+  return it == registry.end() ? Workflow{} : it->second;
+}
+
+bool HasFirstStep(const Workflow& workflow) {
+  return workflow.Stages && !workflow.Stages->empty() && !workflow.Stages->front().Steps.empty();
+}
+
+namespace {
+
+Registry BuildRegistry() {
+  Registry registry;
+  // The stages of both workflows come with their screens; until those are
+  // built the names exist with no stages, and selecting one keeps the user
+  // on the installation-type screen.
+  registry.emplace(kInstall, MakeWorkflow(kInstall, {}));
+  registry.emplace(kUpgrade, MakeWorkflow(kUpgrade, {}));
+  return registry;
+}
+
+}  // namespace
+
+const Registry& DefaultRegistry() {
+  static const Registry registry = BuildRegistry();
+  return registry;
+}
+
+}  // namespace ondra::wizard::workflows

@@ -1,0 +1,50 @@
+#pragma once
+
+// The workflow registry and the two counts every step screen shows in its
+// title: the step's number and the workflow's total.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "wizard/common/objects.h"
+
+namespace ondra::wizard::workflows {
+
+inline constexpr const char* kInstall = "kxInstall";
+inline constexpr const char* kUpgrade = "kxUpgrade";
+
+// Name to workflow. Workflows are held by value, but their stage lists are
+// shared with every copy (see objects.h).
+using Registry = std::map<std::string, Workflow>;
+
+// CountTotalSteps counts the steps, over all stages, that are not excluded
+// from the step count.
+int CountTotalSteps(const Workflow& workflow);
+
+// NumberSteps writes every step's StepNumber and TotalSteps. An excluded step
+// carries the number of the step before it; the first step of every stage
+// takes a fresh number whatever its own flag. Numbers ignore conditions, so
+// a step the user never sees keeps its number. Running it again gives the
+// same numbers.
+void NumberSteps(Workflow& workflow);
+
+// MakeStage makes a stage of these steps, with no hooks or data.
+Stage MakeStage(std::vector<Step> steps);
+
+// MakeWorkflow names the stages and computes the total.
+Workflow MakeWorkflow(std::string name, StageList stages);
+
+// Lookup gives the workflow of this name, or an empty workflow (no stages,
+// empty name) when the registry does not hold it.
+Workflow Lookup(const Registry& registry, const std::string& name);
+
+// HasFirstStep tells whether the workflow can be selected: its first stage
+// has at least one step.
+bool HasFirstStep(const Workflow& workflow);
+
+// DefaultRegistry is the program's registry, built on first use with
+// exactly "kxInstall" and "kxUpgrade".
+const Registry& DefaultRegistry();
+
+}  // namespace ondra::wizard::workflows

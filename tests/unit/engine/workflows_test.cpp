@@ -1,0 +1,102 @@
+#include "wizard/components/kx/workflows/workflows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ondra::wizard::workflows {
+namespace {
+
+Step Plain() { return Step{}; }
+Step Excluded() {
+  Step step;
+  step.ExcludedFromStepCount = true;
+  return step;
+}
+
+std::vector<int> Numbers(const Workflow& workflow) {
+  std::vector<int> numbers;
+  for (const Stage& stage : *workflow.Stages) {
+    for (const Step& step : stage.Steps) numbers.push_back(step.StepNumber);
+  }
+  return numbers;
+}
+
+struct NumberingCase {
+  const char* name;
+  StageList stages;
+  std::vector<int> numbers;
+  int total;
+};
+
+class Numbering : public ::testing::TestWithParam<NumberingCase> {};
+
+TEST_P(Numbering, NumbersAndTotal) {
+  Workflow workflow = MakeWorkflow("test", GetParam().stages);
+  NumberSteps(workflow);
+  EXPECT_EQ(Numbers(workflow), GetParam().numbers);
+  EXPECT_EQ(workflow.TotalSteps, GetParam().total);
+  for (const Stage& stage : *workflow.Stages) {
+    for (const Step& step : stage.Steps) EXPECT_EQ(step.TotalSteps, GetParam().total);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workflows, Numbering,
+    ::testing::Values(
+        NumberingCase{"ExcludedSharesNumber",
+                      {MakeStage({Plain(), Excluded(), Plain()}), MakeStage({Plain()})},
+                      {1, 1, 2, 3},
+                      3},
+        NumberingCase{"StageStartingExcludedTakesFreshNumber",
+                      {MakeStage({Plain(), Plain()}), MakeStage({Excluded(), Excluded(), Plain()})},
+                      {1, 2, 3, 3, 4},
+                      3},
+        NumberingCase{"SeveralExcludedInARow",
+                      {MakeStage({Plain(), Excluded(), Excluded(), Plain(), Excluded()})},
+                      {1, 1, 1, 2, 2},
+                      2},
+        NumberingCase{"EmptyStageStillAdvancesCounter",
+                      {MakeStage({Plain()}), MakeStage({}), MakeStage({Plain()})},
+                      {1, 3},
+                      2},
+        NumberingCase{"NoStages", {}, {}, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Numbering, SecondRunGivesTheSameNumbers) {
+  Workflow workflow =
+      MakeWorkflow("test", {MakeStage({Plain(), Excluded()}), MakeStage({Plain()})});
+  NumberSteps(workflow);
+  auto first = Numbers(workflow);
+  NumberSteps(workflow);
+  EXPECT_EQ(Numbers(workflow), first);
+}
+
+TEST(Registry, CopiesShareStagesWithTheRegistry) {
+  Registry registry{{"w", MakeWorkflow("w", {MakeStage({Plain(), Plain()})})}};
+  Workflow copy = Lookup(registry, "w");
+  NumberSteps(copy);
+  copy.Stages->front().Index = 1;
+  const Stage& held = registry.at("w").Stages->front();
+  EXPECT_EQ(held.Index, 1);
+  EXPECT_EQ(held.Steps[1].StepNumber, 2);
+}
+
+TEST(Registry, UnknownNameGivesAnEmptyWorkflow) {
+  Registry registry{{"w", MakeWorkflow("w", {MakeStage({Plain()})})}};
+  Workflow missing = Lookup(registry, "other");
+  EXPECT_TRUE(missing.WorkflowName.empty());
+  EXPECT_FALSE(HasFirstStep(missing));
+  EXPECT_TRUE(HasFirstStep(Lookup(registry, "w")));
+  EXPECT_FALSE(HasFirstStep(MakeWorkflow("x", {MakeStage({}), MakeStage({Plain()})})));
+}
+
+TEST(Registry, DefaultHoldsBothWorkflowNames) {
+  const Registry& registry = DefaultRegistry();
+  ASSERT_EQ(registry.size(), 2u);
+  EXPECT_EQ(registry.at(kInstall).WorkflowName, "kxInstall");
+  EXPECT_EQ(registry.at(kUpgrade).WorkflowName, "kxUpgrade");
+}
+
+}  // namespace
+}  // namespace ondra::wizard::workflows
