@@ -199,6 +199,15 @@ TEST_F(SessionTest, InstalledHooksAreUsedByDefault) {
   EXPECT_EQ(Get<std::string>(*loaded, "sshPassword"), "pa55");
 }
 
+TEST_F(SessionTest, DefaultHooksWarnInTheNamedLog) {
+  WriteFile(".lastsession", R"({"sshPassword_encrypted": "AAAA", "sshUser": "root"})");
+  auto loaded = LoadSession(".lastsession", DefaultSessionHooks("run.log"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Get<std::string>(*loaded, "sshUser"), "root");
+  EXPECT_THAT(ReadFile("run.log"),
+              HasSubstr(" Warning: Failed to decrypt SSH password from session\n"));
+}
+
 // A stand-in for the engine's main model: the filter only needs its store.
 struct FakeMain {
   DataStore data;

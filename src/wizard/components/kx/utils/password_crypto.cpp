@@ -125,9 +125,10 @@ Result<std::string> EncryptPassword(const std::string& text) {
 Result<std::string> DecryptPassword(const std::string& stored, const platform::UserIdentity& user) {
   auto bytes = DecodeBase64(stored);
   if (!bytes) return FailWrap("failed to decode password", bytes.error());
+  // Checked before the key is made: a form this short needs no key to refuse.
+  if (bytes->size() < kNonceSize) return Fail("invalid encrypted data");
   auto cipher = CreateAESGCM(user);
   if (!cipher) return Fail(cipher.error());
-  if (bytes->size() < kNonceSize) return Fail("invalid encrypted data");
   auto text = Open(*cipher, bytes->substr(0, kNonceSize), bytes->substr(kNonceSize));
   if (!text) return FailWrap("failed to open cipher", text.error());
   return text;

@@ -82,6 +82,14 @@ void NarrowTextList(DataStore& data, const std::string& key) {
 
 }  // namespace
 
+SessionHooks DefaultSessionHooks(std::string logFileName) {
+  return {
+      .decryptPassword = [](const std::string& stored) { return DecryptPassword(stored); },
+      .wizardLog =
+          [path = std::move(logFileName)](const std::string& line) { AppendLogLine(path, line); },
+  };
+}
+
 void InstallSessionHooks(SessionHooks hooks) {
   std::lock_guard lock(Hooks().mutex);
   Hooks().hooks = std::move(hooks);

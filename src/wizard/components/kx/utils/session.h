@@ -27,6 +27,10 @@ struct SessionHooks {
   std::function<void(const std::string&)> wizardLog;
 };
 
+// DefaultSessionHooks decrypts as the current user and logs to logFileName
+// (the wizard log of this run).
+SessionHooks DefaultSessionHooks(std::string logFileName);
+
 void InstallSessionHooks(SessionHooks hooks);
 SessionHooks InstalledSessionHooks();
 
@@ -66,8 +70,9 @@ using SessionSource = std::function<SessionView(tui::Model&)>;
 // saves the session; every message goes on unchanged. The main model wires
 // it as
 //   options.filter = session::QuitFilter([](tui::Model& m) {
-//     auto* main = m.As<MainModel>();
-//     return main ? session::SessionView{&main->data, main->workflow.WorkflowName}
+//     auto* main = m.As<mainModel>();
+//     return main ? session::SessionView{&main->MutableData(),
+//                                        main->CurrentWorkflow().WorkflowName}
 //                 : session::SessionView{};
 //   });
 tui::MessageFilter QuitFilter(SessionSource source, std::string path = kSessionFile);

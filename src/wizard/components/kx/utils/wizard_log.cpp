@@ -18,7 +18,10 @@ std::string LogFileName(const DataStore& data) {
 }
 
 void WriteToLog(const std::string& message, const DataStore& data) {
-  const std::string path = LogFileName(data);
+  AppendLogLine(LogFileName(data), message);
+}
+
+void AppendLogLine(const std::string& path, const std::string& message) {
   if (path.empty()) return;
   // Private like the debug log it shares: the lines carry host names.
   std::FILE* file = platform::OpenPrivateForAppend(path);

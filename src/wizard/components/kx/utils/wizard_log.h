@@ -17,4 +17,8 @@ std::string LogFileName(const DataStore& data);
 // there is nowhere to write and the line is dropped.
 void WriteToLog(const std::string& message, const DataStore& data);
 
+// AppendLogLine is WriteToLog for a log named directly (the session loader's
+// log hook, which has no data store at hand).
+void AppendLogLine(const std::string& path, const std::string& message);
+
 }  // namespace ondra::wizard::session
