@@ -52,6 +52,9 @@ tui::Cmd mainModel::handleOwn(const tui::Msg& msg) {
   if (auto* m = tui::MsgAs<SetWorkflowMsg>(msg)) return setWorkflow(m->Workflow);
   if (tui::MsgAs<PrevScreenMsg>(msg)) return stepBack();
   if (auto* m = tui::MsgAs<GotoSubscreenMsg>(msg)) {
+    // No screen at all would leave the user before a blank terminal with
+    // nothing to answer the keys.
+    if (m->Subscreen.empty()) return {};
     subscreens_.push_back(m->Subscreen);
     return subscreens_.back().Init();
   }

@@ -10,6 +10,8 @@
 #include "tui/program.h"
 #include "utils/log.h"
 #include "wizard/components/kx/screens/exitWarning/exitWarning.h"
+#include "wizard/components/kx/screens/installationType/installationType.h"
+#include "wizard/components/kx/screens/loadSession/loadSession.h"
 #include "wizard/components/kx/utils/password_crypto.h"
 #include "wizard/components/kx/utils/session.h"
 #include "wizard/components/kx/utils/wizard_log.h"
@@ -27,7 +29,8 @@ namespace {
 std::atomic<tui::Program*> runningProgram{nullptr};
 
 // The session loader's password decryption and its wizard-log writer. The
-// writer needs only the log's name, which a loaded session never changes.
+// loader warns while a session is being read, before its answers replace
+// "config", so the log named at start is the one to write to.
 void installSessionHooks(const std::string& logFileName) {
   DataStore logOnly{{"config", std::map<std::string, std::string>{{"OndraLog", logFileName}}}};
   session::InstallSessionHooks(
@@ -39,6 +42,8 @@ void installSessionHooks(const std::string& logFileName) {
 // warning and session list.
 ScreenFactories screenFactories() {
   ScreenFactories factories;
+  factories.installationType = [] { return tui::Model(screens::installationType::NewModel()); };
+  factories.sessionList = [] { return tui::Model(screens::loadSession::NewModel()); };
   factories.exitWarning = [](std::vector<std::string> choices) {
     return tui::Model(screens::exitWarning::NewModel(std::move(choices)));
   };

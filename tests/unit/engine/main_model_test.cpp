@@ -219,6 +219,14 @@ TEST_F(MainModelTest, SubscreenBackRunsInitOfScreenBelow) {
   EXPECT_EQ(CurrentStep(model), 1);
 }
 
+TEST_F(MainModelTest, EmptySubscreenIsNotPushed) {
+  mainModel model = NewModel();
+  Deliver(model, Select());
+  Deliver(model, GotoSubscreenMsg{tui::Model()});
+  EXPECT_TRUE(model.Subscreens().empty());
+  EXPECT_EQ(Shown(model), "A");
+}
+
 TEST_F(MainModelTest, MovesUnderSubscreenChangeTheScreenBelow) {
   mainModel model = NewModel();
   Deliver(model, Select());
