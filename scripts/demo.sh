@@ -10,9 +10,8 @@ bash scripts/build.sh build/demo -DONDRA_BENCH=OFF >/dev/null
 
 scratch="$root/scratch"
 mkdir -p "$scratch"
-cp scripts/demo/params.json "$scratch/params.json"
 export PATH="$root/build/demo/tests/tools/sim:$PATH"
 export TARROW_SIM_DELAY_MS="${TARROW_SIM_DELAY_MS:-40}"
 cd "$scratch"
-echo "== ondra install params.json (in $scratch, Tarrow simulated)"
-exec "$root/build/demo/src/ondra" install params.json "$@"
+echo "== ondra wizard (in $scratch, Tarrow simulated)"
+exec "$root/build/demo/src/ondra" wizard "$@"
