@@ -7,7 +7,10 @@
 // DidSelectFile / DidSelectDisabledFile with the same message.
 //
 // Directory listings are read in commands, off the UI loop; they come back
-// as readDirMsg (or errorMsg) tagged with the picker's id and the path.
+// as readDirMsg (or errorMsg) tagged with the picker's id and the path. A
+// listing of a directory the picker has since left is dropped. A directory
+// that cannot be read puts the picker back where it stood (directory, cursor,
+// saved views) and shows the error under the rows until a listing succeeds.
 
 #include <cstdint>
 #include <optional>
