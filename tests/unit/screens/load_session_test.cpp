@@ -193,5 +193,13 @@ TEST_F(LoadSessionFiles, ResumesARealLastSession) {
   EXPECT_EQ(*DataAs<std::string>(saved, "sshUser"), "admin");
 }
 
+using LoadSessionDeathFiles = testing::WorkingFolder;
+
+TEST_F(LoadSessionDeathFiles, UnreadableRecordsFolderEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Write("data", "a file where the records folder belongs");
+  EXPECT_EXIT(NewModel(), ::testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
 }  // namespace ondra::wizard::screens::loadSession

@@ -115,5 +115,27 @@ TEST_F(ScreensWelcome, LoadRowWithARunRecord) {
   EXPECT_TRUE(t.WaitForExit(10s).has_value());
 }
 
+TEST_F(ScreensWelcome, ExitWarningStaysThenLeaves) {
+  Terminal& t = Start();
+  ASSERT_TRUE(t.WaitForText("What would you like to do?", 10s)) << t.Screen();
+  t.SendKey("down");
+  t.SendKey("ctrl+e");
+  ASSERT_TRUE(t.WaitForText("Are you sure you want to leave Ostrand Installation Manager (Ondra)?"))
+      << t.Screen();
+  EXPECT_NE(t.Screen().find("[*] No, I want to stay\n[ ] Yes, I want to leave Ondra"),
+            std::string::npos)
+      << t.Screen();
+  t.SendKey("enter");
+  // Back on the welcome screen with the row it left from.
+  ASSERT_TRUE(t.WaitForText("[*] Upgrade")) << t.Screen();
+  t.SendKey("ctrl+e");
+  ASSERT_TRUE(t.WaitForText("Press ENTER to proceed.")) << t.Screen();
+  t.SendKeys({"down", "enter"});
+  auto status = t.WaitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << t.Screen();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(fs::exists(dir_ / ".lastsession"));
+}
+
 }  // namespace
 }  // namespace ondra::e2e
