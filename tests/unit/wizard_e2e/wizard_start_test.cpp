@@ -50,7 +50,10 @@ class WizardStart : public ::testing::Test {
     if (t.WaitFor([&] { return t.AltScreen() || tipShown(); }, 10s) && !t.AltScreen()) {
       t.SendKey("enter");
     }
-    return t.WaitFor([&] { return t.AltScreen(); }, 10s);
+    // A first frame means the loop runs, with its signal handling in place.
+    return t.WaitFor(
+        [&] { return t.AltScreen() && t.Screen().find_first_not_of(" \n") != std::string::npos; },
+        10s);
   }
 
   static constexpr const char* kWelcome = "What would you like to do?";
