@@ -57,20 +57,23 @@ struct Program::Loop {
     platform::TerminalSize size{options_.width, options_.height};
     if (options_.input) {
       input_ = options_.input;
+      SubscribeSignals();
     } else {
       if (!platform::IsTerminal(platform::Stream::In)) {
         return Fail("standard input is not a terminal");
       }
+      // Listen before the terminal changes: a terminate signal arriving in
+      // between must become a quit that restores it, not a bare exit.
+      terminal_ = true;
+      SubscribeSignals();
       if (auto entered = platform::EnterTerminalMode({options_.altScreen}); !entered) {
         return Fail(entered.error());
       }
-      terminal_ = true;
       input_ = platform::StandardInput();
       size = platform::GetTerminalSize();
     }
     out_ = options_.output;
     if (size.width > 0 && size.height > 0) inbox_->Post(WindowSizeMsg{size.width, size.height});
-    SubscribeSignals();
     reader_ = std::thread(ReadKeys, input_, inbox_, options_.escapeTimeout, terminal_);
     executor_.Start(model_.Init());
     return {};
