@@ -65,6 +65,29 @@ std::vector<std::string> Reversed(const std::vector<std::string>& args) {
   return std::vector<std::string>(args.rbegin(), args.rend());
 }
 
+enum class Parsed { ToRun, Answered };
+
+// Parse runs the parser; help and --version are answered here and need no
+// run. A parse error is printed (with the usage when asked) and returned.
+Result<Parsed> Parse(CLI::App& app, const std::vector<std::string>& args,
+                     const std::vector<std::string>& knownCommands, bool printError,
+                     bool printUsage) {
+  try {
+    std::vector<std::string> reversed = Reversed(args);
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) {
+      app.exit(error);
+      return Parsed::Answered;
+    }
+    std::string message = ParseOutcome::Message(error, args, knownCommands);
+    if (printError) std::cerr << "Error: " << message << "\n";
+    if (printUsage) std::cerr << app.help() << "\n";
+    return Fail(message);
+  }
+  return Parsed::ToRun;
+}
+
 Result<> RunChosen(Command& command, const std::vector<std::string>& positionals,
                    const std::string& usage) {
   Result<> result;
@@ -118,18 +141,9 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
   help->add_option("command", helpTopic, "");
   names.insert(names.end(), {"completion", "help"});
 
-  try {
-    std::vector<std::string> reversed = Reversed(args);
-    app.parse(reversed);
-  } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() == 0) {
-      app.exit(error);
-      return {};
-    }
-    std::string message = ParseOutcome::Message(error, args, names);
-    std::cerr << "Error: " << message << "\n";
-    if (!root.silenceUsage) std::cerr << app.help() << "\n";
-    return Fail(message);
+  if (auto parsed = Parse(app, args, names, /*printError=*/true, !root.silenceUsage);
+      !parsed || *parsed == Parsed::Answered) {
+    return parsed ? Result<>() : Fail(parsed.error());
   }
 
   if (completion->parsed()) {
@@ -160,17 +174,9 @@ Result<> ExecuteCommand(Command& command, const std::vector<std::string>& args) 
   AddPersistentFlags(app, GlobalFlags());
   std::vector<std::string> positionals;
   app.add_option("args", positionals, "");
-  try {
-    std::vector<std::string> reversed = Reversed(args);
-    app.parse(reversed);
-  } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() == 0) {
-      app.exit(error);
-      return {};
-    }
-    std::string message = ParseOutcome::Message(error, args, {});
-    if (!command.silenceErrors) std::cerr << "Error: " << message << "\n";
-    return Fail(message);
+  if (auto parsed = Parse(app, args, {}, !command.silenceErrors, /*printUsage=*/false);
+      !parsed || *parsed == Parsed::Answered) {
+    return parsed ? Result<>() : Fail(parsed.error());
   }
   return RunChosen(command, positionals, app.help());
 }
