@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,11 +30,11 @@ class WizardStart : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  Terminal& Start(int cols, int rows) {
+  Terminal& Start(int cols, int rows, std::vector<std::string> args = {"wizard"}) {
     const char* path = std::getenv("PATH");
     TerminalOptions options;
     options.program = ONDRA_BINARY_PATH;
-    options.args = {"wizard"};
+    options.args = std::move(args);
     options.env = {{"PATH", std::string(ONDRA_SIMULATOR_DIR) + ":" + (path ? path : "")}};
     options.workdir = dir_.string();
     options.cols = cols;
@@ -81,6 +82,57 @@ TEST_F(WizardStart, CtrlCDoesNothingAndTerminateRestoresTheTerminal) {
   EXPECT_FALSE(t.WaitForExit(500ms).has_value()) << "ctrl+c ended the wizard";
   EXPECT_TRUE(t.WaitForText(kWelcome)) << t.Screen();
   ExpectCleanEnd(t);
+  EXPECT_TRUE(fs::exists(dir_ / ".lastsession")) << "a terminate signal saves the session";
+}
+
+TEST_F(WizardStart, TipBelowTheRecommendedSizeWaitsForEnter) {
+  Terminal& t = Start(90, 40);
+  // The tip is wider than the terminal: look for it in what was written.
+  const std::string tip =
+      "Tip: The current dimensions of this terminal window are 90x40. For a better experience, "
+      "resize to a minimum of 100x30.\r\n";
+  ASSERT_TRUE(t.WaitFor([&] { return t.Output().find(tip) != std::string::npos; }, 5s))
+      << t.Output();
+  ASSERT_TRUE(t.WaitForText("Press ENTER to continue.")) << t.Screen();
+  EXPECT_FALSE(t.AltScreen());
+  t.SendKey("enter");
+  EXPECT_TRUE(t.WaitForText(kWelcome)) << t.Screen();
+  ExpectCleanEnd(t);
+}
+
+TEST_F(WizardStart, HelpPageAndFullHelpKeys) {
+  Terminal& t = Start(100, 30);
+  ASSERT_TRUE(WaitForWizard(t)) << t.Screen();
+  ASSERT_TRUE(t.WaitForText("CTRL+K: hide keyboard shortcuts")) << t.Screen();
+  t.SendKey("ctrl+k");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Screen().find("hide keyboard") == std::string::npos; }, 5s))
+      << t.Screen();
+  t.SendKey("ctrl+k");
+  ASSERT_TRUE(t.WaitForText("CTRL+K: hide keyboard shortcuts")) << t.Screen();
+  t.SendKey("ctrl+h");
+  ASSERT_TRUE(t.WaitForText("Welcome to Ostrand Installation Manager - Help")) << t.Screen();
+  t.SendKey("esc");
+  EXPECT_TRUE(t.WaitForText(kWelcome)) << t.Screen();
+  ExpectCleanEnd(t);
+}
+
+TEST_F(WizardStart, DebugLogGoesToItsFileNotToTheScreen) {
+  Terminal& t = Start(100, 30, {"wizard", "-d"});
+  ASSERT_TRUE(WaitForWizard(t)) << t.Screen();
+  ASSERT_TRUE(t.WaitForText(kWelcome)) << t.Screen();
+  ExpectCleanEnd(t);
+  EXPECT_EQ(t.Output().find("Debug logs enabled"), std::string::npos);
+  EXPECT_EQ(t.Output().find("level="), std::string::npos);
+  int logFiles = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (entry.path().filename().string().rfind("OndraLog_", 0) != 0) continue;
+    ++logFiles;
+    std::ifstream in(entry.path());
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first.find(" Debug logs enabled"), std::string::npos) << first;
+  }
+  EXPECT_EQ(logFiles, 1);
 }
 
 TEST_F(WizardStart, ExitWarningLeavesAndSavesTheSession) {
