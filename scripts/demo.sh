@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup.sh
-bash scripts/build.sh build/demo -DONDRA_BENCH=OFF >/dev/null
+echo "== building Ondra and the Tarrow simulator (the first build takes several minutes)"
+ONDRA_BUILD_TARGETS="ondra tarrow_simulator" bash scripts/build.sh build/demo -DONDRA_BENCH=OFF
 
 scratch="$root/scratch"
 mkdir -p "$scratch"
