@@ -1,36 +1,21 @@
 #include "cmd/utils.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "cmd/debug.h"
 #include "corvane/corvane_action.h"
 #include "platform/environment.h"
 #include "util/dotenv.h"
 #include "utils/check_dependencies.h"
+#include "utils/file_system.h"
 #include "utils/initialise.h"
 #include "utils/log.h"
 
 namespace ondra::cmd {
-namespace {
-
-Result<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return Fail("is a directory");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("cannot open " + path);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return Fail("read failed: " + path);
-  return content.str();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void LoadDotEnv() {
-  auto text = ReadWholeFile(".env");
+  auto text = utils::RealFileSystem().ReadFile(".env");
   if (!text) {
     log::Debug("Error loading .env file. {}", text.error().message());
     return;
@@ -68,13 +53,12 @@ Result<> PreRun(Command& command, const std::vector<std::string>&) {
 Result<std::string> getParmsContent(const std::vector<std::string>& args) {
   if (args.empty()) return Fail("no arguments provided");
   const std::string& path = args.front();
-  std::error_code error;
-  auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    log::Debug("{}: {}", "file does not exist", error ? error.message() : path);
+  utils::FileSystem& files = utils::RealFileSystem();
+  if (files.NotExist(path)) {
+    log::Debug("{}: {}", "file does not exist", path);
     return Fail("file does not exist");
   }
-  auto content = ReadWholeFile(path);
+  auto content = files.ReadFile(path);
   if (!content) {
     log::Debug("{}: {}", "error reading file", content.error().message());
     return Fail("error reading file");
