@@ -3,6 +3,7 @@
 #include <cstring>
 #include <latch>
 #include <thread>
+#include <utility>
 
 #include <fmt/ranges.h>
 
@@ -63,8 +64,9 @@ class LineSplitter {
   }
 
   void Deliver() {
-    // After a failed send (closed channel) the stream is still drained.
-    if (open_) open_ = lines_.Send(std::move(line_));
+    // After a failed send (closed channel) the stream is still drained. The
+    // receiver copies the line, so line_ keeps its storage for the next one.
+    if (open_) open_ = lines_.Send(std::as_const(line_));
     line_.clear();
   }
 

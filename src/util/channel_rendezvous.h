@@ -1,0 +1,272 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "util/spin_wait.h"
+
+namespace ondra::detail {
+
+// Rendezvous is the unbuffered channel: a sender waits until a receiver has
+// taken its value.
+//
+// A hand-off between two threads costs at least one round trip of a cache
+// line between their cores (about 300 ns on a virtual machine), so the
+// design keeps each hand-off to that: senders claim slots of a small ring in
+// turn (Vyukov's bounded multi-producer multi-consumer queue), write the value
+// into the slot and publish it by the slot's sequence number; a receiver
+// takes the slot in order and releases the sender by advancing the sequence
+// number. Neither side takes a lock, allocates (a slot keeps its storage for
+// the next value) or makes a system call while both run. A party whose wait
+// outlasts its spin parks on a futex word (std::atomic::wait).
+//
+// The fast paths publish and release with plain stores and read the other
+// side's parked count without a fence, so a wake-up can be missed in a
+// window of some nanoseconds. Every party fences and looks again before it
+// parks, so a missed wake-up costs one spin, never a hang: a sender whose
+// value is not taken wakes parked receivers before it parks; a receiver that
+// finds nothing wakes parked senders.
+//
+// At most one value per sender is in the ring, so the ring fills only with
+// more waiting senders than slots; further senders then wait for a slot.
+//
+// After Close, receivers drain the published values. A sender that raced
+// the close and is still waiting moves the waiting values into leftovers
+// itself, where receivers find them: no sender is ever stranded.
+template <typename T>
+class Rendezvous {
+ public:
+  Rendezvous() {
+    for (std::uint64_t i = 0; i < kSlots; ++i) slots_[i].sequence.store(i);
+  }
+  Rendezvous(const Rendezvous&) = delete;
+  Rendezvous& operator=(const Rendezvous&) = delete;
+
+  // Send hands over *moveFrom (moved) or *copyFrom (copied), whichever is
+  // given; false when the channel is already closed.
+  bool Send(T* moveFrom, const T* copyFrom) {
+    if (closed_.load(std::memory_order_acquire)) return false;
+    std::uint64_t position = ClaimSlot();
+    Slot& slot = slots_[position % kSlots];
+    if (moveFrom != nullptr) {
+      slot.value = std::move(*moveFrom);
+    } else {
+      slot.value = *copyFrom;
+    }
+    slot.moved = moveFrom != nullptr;
+    slot.sequence.store(position + 1, std::memory_order_release);
+    if (parkedReceivers_.load(std::memory_order_relaxed) > 0) Wake(receiverSignal_);
+    auto taken = [&] { return slot.sequence.load(std::memory_order_acquire) != position + 1; };
+    if (!senderSpin_.Until(taken)) ParkSenderUntil(taken, /*published=*/true);
+    return true;
+  }
+
+  std::optional<T> Receive() {
+    while (true) {
+      if (auto outcome = TryTake(); outcome.value || outcome.finished) {
+        return std::move(outcome.value);
+      }
+      if (receiverSpin_.Until([&] { return Ready(); })) continue;
+      ParkReceiver();
+    }
+  }
+
+  // TryReceive takes a published value if there is one; it never blocks.
+  std::optional<T> TryReceive() { return TryTake().value; }
+
+  // ReceiveWithoutParking waits for a value only as long as a spin lasts.
+  std::optional<T> ReceiveWithoutParking() {
+    if (!Ready()) receiverSpin_.Until([&] { return Ready(); });
+    return TryTake().value;
+  }
+
+  bool Closed() const { return closed_.load(); }
+
+  void Close() {
+    closed_.store(true);
+    Wake(receiverSignal_);
+    Wake(senderSignal_);
+  }
+
+ private:
+  static constexpr std::uint64_t kSlots = 16;
+  static constexpr std::uint64_t kTaken = 2;
+
+  // A slot is free for the sender at position p when its sequence is p,
+  // published when it is p + 1, taken by a receiver that is still copying
+  // the value out at p + kTaken and free again (for p + kSlots) after that.
+  // Positions that share a slot differ by kSlots, so these never collide.
+  struct alignas(64) Slot {
+    std::atomic<std::uint64_t> sequence{0};
+    bool moved = false;
+    std::optional<T> value;
+  };
+
+  struct Outcome {
+    std::optional<T> value;
+    bool finished = false;  // closed and nothing left
+  };
+
+  std::uint64_t ClaimSlot() {
+    std::uint64_t position = enqueue_.load(std::memory_order_relaxed);
+    while (true) {
+      Slot& slot = slots_[position % kSlots];
+      auto difference = static_cast<std::int64_t>(slot.sequence.load(std::memory_order_acquire) -
+                                                  position);
+      if (difference == 0) {
+        if (enqueue_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+          return position;
+        }
+      } else if (difference < 0) {
+        // Every slot holds a waiting sender's value.
+        auto freed = [&] {
+          return static_cast<std::int64_t>(slot.sequence.load(std::memory_order_acquire) -
+                                           position) >= 0;
+        };
+        if (!senderSpin_.Until(freed)) ParkSenderUntil(freed, /*published=*/false);
+        position = enqueue_.load(std::memory_order_relaxed);
+      } else {
+        position = enqueue_.load(std::memory_order_relaxed);
+      }
+    }
+  }
+
+  // Ready tells a receiver that waiting is over: a value is published,
+  // leftovers wait, or the channel closed.
+  bool Ready() const {
+    std::uint64_t position = dequeue_.load(std::memory_order_relaxed);
+    return slots_[position % kSlots].sequence.load(std::memory_order_acquire) == position + 1 ||
+           hasLeftovers_.load(std::memory_order_acquire) || closed_.load(std::memory_order_acquire);
+  }
+
+  Outcome TryTake() {
+    if (hasLeftovers_.load(std::memory_order_acquire)) {
+      if (auto leftover = TakeLeftover()) return Outcome{std::move(leftover)};
+    }
+    std::uint64_t position = dequeue_.load(std::memory_order_relaxed);
+    while (true) {
+      Slot& slot = slots_[position % kSlots];
+      std::uint64_t sequence = slot.sequence.load(std::memory_order_acquire);
+      auto difference = static_cast<std::int64_t>(sequence - (position + 1));
+      if (difference == 0) {
+        if (dequeue_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+          return Outcome{TakeFrom(slot, position)};
+        }
+      } else if (difference < 0) {
+        return Nothing();  // empty, or a sender is still writing its value
+      } else {
+        position = dequeue_.load(std::memory_order_relaxed);  // another receiver took it
+      }
+    }
+  }
+
+  // TakeFrom moves the value out of a slot this receiver claimed. The value
+  // is this receiver's from the moment it claimed the slot, so the sender is
+  // released first and returns while the value is copied out; the slot is
+  // freed for a later sender only after that.
+  T TakeFrom(Slot& slot, std::uint64_t position) {
+    slot.sequence.store(position + kTaken, std::memory_order_release);
+    if (parkedSenders_.load(std::memory_order_relaxed) > 0) Wake(senderSignal_);
+    // A copied value stays in the slot, whose storage the next sender reuses.
+    T value = slot.moved ? T(std::move(*slot.value)) : T(*slot.value);
+    slot.sequence.store(position + kSlots, std::memory_order_release);
+    return value;
+  }
+
+  // Nothing is the answer when no value is published; it wakes a sender
+  // whose release a fast path may have missed. The channel is finished once
+  // it is closed and no sender holds a slot.
+  Outcome Nothing() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (parkedSenders_.load() > 0) Wake(senderSignal_);
+    if (hasLeftovers_.load()) {
+      if (auto leftover = TakeLeftover()) return Outcome{std::move(leftover)};
+    }
+    return Outcome{std::nullopt, closed_.load() && enqueue_.load() == dequeue_.load()};
+  }
+
+  std::optional<T> TakeLeftover() {
+    std::lock_guard lock(leftoversMutex_);
+    if (leftovers_.empty()) return std::nullopt;
+    std::optional<T> value(std::move(leftovers_.front()));
+    leftovers_.pop_front();
+    hasLeftovers_.store(!leftovers_.empty(), std::memory_order_release);
+    return value;
+  }
+
+  // The parking protocol: a party counts itself parked (a full fence), reads
+  // the signal word, looks again and sleeps on the word it read; the other
+  // side changes the state, then reads the parked count and bumps the word.
+  void ParkReceiver() {
+    parkedReceivers_.fetch_add(1);
+    std::uint32_t signal = receiverSignal_.load();
+    if (parkedSenders_.load() > 0) Wake(senderSignal_);
+    if (!Ready()) receiverSignal_.wait(signal);
+    parkedReceivers_.fetch_sub(1);
+  }
+
+  template <typename Done>
+  void ParkSenderUntil(Done done, bool published) {
+    parkedSenders_.fetch_add(1);
+    while (true) {
+      std::uint32_t signal = senderSignal_.load();
+      if (published && parkedReceivers_.load() > 0) Wake(receiverSignal_);
+      if (done()) break;
+      if (published && closed_.load()) {
+        MoveWaitingToLeftovers();
+        continue;
+      }
+      senderSignal_.wait(signal);
+    }
+    parkedSenders_.fetch_sub(1);
+  }
+
+  // After Close: take every claimed slot in order, as a receiver would, into
+  // the leftovers.
+  void MoveWaitingToLeftovers() {
+    std::lock_guard lock(leftoversMutex_);
+    while (true) {
+      std::uint64_t position = dequeue_.load();
+      if (enqueue_.load() == position) break;
+      Slot& slot = slots_[position % kSlots];
+      if (slot.sequence.load(std::memory_order_acquire) != position + 1 ||
+          !dequeue_.compare_exchange_weak(position, position + 1)) {
+        CpuRelax();
+        continue;
+      }
+      leftovers_.push_back(slot.moved ? T(std::move(*slot.value)) : T(*slot.value));
+      slot.sequence.store(position + kSlots, std::memory_order_release);
+    }
+    hasLeftovers_.store(!leftovers_.empty(), std::memory_order_release);
+    Wake(senderSignal_);
+    Wake(receiverSignal_);
+  }
+
+  static void Wake(std::atomic<std::uint32_t>& signal) {
+    signal.fetch_add(1);
+    signal.notify_all();
+  }
+
+  Slot slots_[kSlots];
+  // Senders' and receivers' positions, each on its own cache line.
+  alignas(64) std::atomic<std::uint64_t> enqueue_{0};
+  alignas(64) std::atomic<std::uint64_t> dequeue_{0};
+  // Read on every hand-off, written only when a party parks or the channel
+  // closes.
+  alignas(64) std::atomic<int> parkedReceivers_{0};
+  std::atomic<int> parkedSenders_{0};
+  std::atomic<bool> closed_{false};
+  std::atomic<bool> hasLeftovers_{false};
+  alignas(64) std::atomic<std::uint32_t> receiverSignal_{0};
+  alignas(64) std::atomic<std::uint32_t> senderSignal_{0};
+  std::mutex leftoversMutex_;
+  std::deque<T> leftovers_;
+  SpinWait senderSpin_;
+  SpinWait receiverSpin_;
+};
+
+}  // namespace ondra::detail
