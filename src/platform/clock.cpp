@@ -30,7 +30,7 @@ std::string FormatRfc3339(std::time_t seconds) {
 
 }  // namespace
 
-std::string Rfc3339(std::chrono::system_clock::time_point when) {
+const std::string& Rfc3339(std::chrono::system_clock::time_point when) {
   thread_local std::time_t cachedSecond = -1;
   thread_local std::string cachedText;
   std::time_t second = std::chrono::system_clock::to_time_t(when);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "util/channel_slot.h"
 #include "util/spin_wait.h"
 
 namespace ondra::detail {
@@ -53,11 +54,10 @@ class Rendezvous {
     std::uint64_t position = ClaimSlot();
     Slot& slot = slots_[position % kSlots];
     if (moveFrom != nullptr) {
-      slot.value = std::move(*moveFrom);
+      slot.value.Put(std::move(*moveFrom));
     } else {
-      slot.value = *copyFrom;
+      slot.value.Put(*copyFrom);
     }
-    slot.moved = moveFrom != nullptr;
     slot.sequence.store(position + 1, std::memory_order_release);
     if (parkedReceivers_.load(std::memory_order_relaxed) > 0) Wake(receiverSignal_);
     auto taken = [&] { return slot.sequence.load(std::memory_order_acquire) != position + 1; };
@@ -100,10 +100,10 @@ class Rendezvous {
   // published when it is p + 1, taken by a receiver that is still copying
   // the value out at p + kTaken and free again (for p + kSlots) after that.
   // Positions that share a slot differ by kSlots, so these never collide.
-  struct alignas(64) Slot {
+  // Aligned to a pair of cache lines, which processors fetch together.
+  struct alignas(128) Slot {
     std::atomic<std::uint64_t> sequence{0};
-    bool moved = false;
-    std::optional<T> value;
+    SlotValue<T> value;
   };
 
   struct Outcome {
@@ -171,8 +171,7 @@ class Rendezvous {
   T TakeFrom(Slot& slot, std::uint64_t position) {
     slot.sequence.store(position + kTaken, std::memory_order_release);
     if (parkedSenders_.load(std::memory_order_relaxed) > 0) Wake(senderSignal_);
-    // A copied value stays in the slot, whose storage the next sender reuses.
-    T value = slot.moved ? T(std::move(*slot.value)) : T(*slot.value);
+    T value = slot.value.Take();
     slot.sequence.store(position + kSlots, std::memory_order_release);
     return value;
   }
@@ -238,7 +237,7 @@ class Rendezvous {
         CpuRelax();
         continue;
       }
-      leftovers_.push_back(slot.moved ? T(std::move(*slot.value)) : T(*slot.value));
+      leftovers_.push_back(slot.value.Take());
       slot.sequence.store(position + kSlots, std::memory_order_release);
     }
     hasLeftovers_.store(!leftovers_.empty(), std::memory_order_release);

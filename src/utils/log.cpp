@@ -52,12 +52,13 @@ class RecordFormatter final : public spdlog::formatter {
   RecordFormatter(Format format, bool toTerminal) : format_(format), toTerminal_(toTerminal) {}
 
   void format(const spdlog::details::log_msg& msg, spdlog::memory_buf_t& dest) override {
-    auto elapsed =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - kStart);
-    std::string text = FormatRecord(format_, FromSpd(msg.level),
-                                    std::string_view(msg.payload.data(), msg.payload.size()),
-                                    msg.time, elapsed, toTerminal_);
-    dest.append(text.data(), text.data() + text.size());
+    auto elapsed = [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                              kStart);
+    };
+    AppendRecord(dest, format_, FromSpd(msg.level),
+                 std::string_view(msg.payload.data(), msg.payload.size()), msg.time, elapsed,
+                 toTerminal_);
   }
   std::unique_ptr<spdlog::formatter> clone() const override {
     return std::make_unique<RecordFormatter>(format_, toTerminal_);
@@ -190,10 +191,16 @@ void SetFatalHook(std::function<void()> hook) {
   s.fatalHook = std::move(hook);
 }
 
+bool Enabled(Level level) { return static_cast<int>(level) <= static_cast<int>(GetLevel()); }
+
 void Write(Level level, std::string_view message) {
   State& s = state();
-  if (static_cast<int>(level) > static_cast<int>(s.level.load())) return;
-  s.logger.log(ToSpd(level), std::string_view(message));
+  if (!Enabled(level)) return;
+  // Reading the clock is a good part of a plan line's cost: the plain form
+  // shows no time, so it is read only for the forms that do.
+  auto when = FormatUsesTime(s.format.load()) ? spdlog::log_clock::now()
+                                              : spdlog::log_clock::time_point{};
+  s.logger.log(when, spdlog::source_loc{}, ToSpd(level), std::string_view(message));
 }
 
 void WriteFatal(std::string_view message) {

@@ -46,24 +46,37 @@ void Flush();
 // terminal here). One hook; a later call replaces it.
 void SetFatalHook(std::function<void()> hook);
 
+// Enabled tells whether records of this level are written.
+bool Enabled(Level level);
+
 void Write(Level level, std::string_view message);
 [[noreturn]] void WriteFatal(std::string_view message);
 
+// Emit formats a record on the stack (no allocation for the usual short
+// message) and writes it.
+template <typename... Args>
+void Emit(Level level, fmt::format_string<Args...> format, Args&&... args) {
+  if (!Enabled(level)) return;
+  fmt::memory_buffer text;
+  fmt::format_to(fmt::appender(text), format, std::forward<Args>(args)...);
+  Write(level, std::string_view(text.data(), text.size()));
+}
+
 template <typename... Args>
 void Debug(fmt::format_string<Args...> format, Args&&... args) {
-  if (DebugEnabled()) Write(Level::Debug, fmt::format(format, std::forward<Args>(args)...));
+  if (DebugEnabled()) Emit(Level::Debug, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
-  Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+  Emit(Level::Info, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void Warning(fmt::format_string<Args...> format, Args&&... args) {
-  Write(Level::Warning, fmt::format(format, std::forward<Args>(args)...));
+  Emit(Level::Warning, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
-  Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+  Emit(Level::Error, format, std::forward<Args>(args)...);
 }
 // Fatal logs, then ends the process with status 1.
 template <typename... Args>

@@ -4,11 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/clock.h"
 
 namespace ondra::log {
-namespace {
-
 std::string_view LevelName(Level level) {
   switch (level) {
     case Level::Fatal:
@@ -24,6 +21,8 @@ std::string_view LevelName(Level level) {
   }
   return "unknown";
 }
+
+namespace {
 
 bool IsPlainWord(std::string_view value) {
   if (value.empty()) return false;
@@ -67,28 +66,6 @@ std::string QuoteIfNeeded(std::string_view value) {
   }
   quoted += '"';
   return quoted;
-}
-
-std::string FormatRecord(Format format, Level level, std::string_view message,
-                         std::chrono::system_clock::time_point when, std::chrono::seconds elapsed,
-                         bool toTerminal) {
-  switch (format) {
-    case Format::Plain:
-      return fmt::format("{}\n", message);
-    case Format::TimeMessage:
-      return fmt::format("{} {}\n", Rfc3339(when), message);
-    case Format::KeyValueDefault:
-      if (toTerminal) {
-        std::string upper(LevelName(level).substr(0, 4));
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return fmt::format("{}[{:04}] {}\n", upper, elapsed.count(), message);
-      }
-      [[fallthrough]];
-    case Format::KeyValue:
-      return fmt::format("time={} level={} msg={}\n", QuoteIfNeeded(Rfc3339(when)),
-                         LevelName(level), QuoteIfNeeded(message));
-  }
-  return std::string(message);
 }
 
 }  // namespace ondra::log
