@@ -26,8 +26,8 @@ namespace ondra::detail {
 // outlasts its spin parks on a futex word (std::atomic::wait).
 //
 // The fast paths publish and release with plain stores and read the other
-// side's parked count without a fence, so a wake-up can be missed in a
-// window of some nanoseconds. Every party fences and looks again before it
+// side's parked count without ordering, so a wake-up can be missed in a
+// window of some nanoseconds. Every party looks again in order before it
 // parks, so a missed wake-up costs one spin, never a hang: a sender whose
 // value is not taken wakes parked receivers before it parks; a receiver that
 // finds nothing wakes parked senders.
@@ -115,8 +115,8 @@ class Rendezvous {
     std::uint64_t position = enqueue_.load(std::memory_order_relaxed);
     while (true) {
       Slot& slot = slots_[position % kSlots];
-      auto difference = static_cast<std::int64_t>(slot.sequence.load(std::memory_order_acquire) -
-                                                  position);
+      auto difference =
+          static_cast<std::int64_t>(slot.sequence.load(std::memory_order_acquire) - position);
       if (difference == 0) {
         if (enqueue_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
           return position;
@@ -170,9 +170,11 @@ class Rendezvous {
   // freed for a later sender only after that.
   T TakeFrom(Slot& slot, std::uint64_t position) {
     slot.sequence.store(position + kTaken, std::memory_order_release);
-    if (parkedSenders_.load(std::memory_order_relaxed) > 0) Wake(senderSignal_);
     T value = slot.value.Take();
     slot.sequence.store(position + kSlots, std::memory_order_release);
+    // One wake-up, once the slot is free, serves both a parked sender of
+    // this value and one waiting for a free slot.
+    if (parkedSenders_.load(std::memory_order_relaxed) > 0) Wake(senderSignal_);
     return value;
   }
 
@@ -180,8 +182,7 @@ class Rendezvous {
   // whose release a fast path may have missed. The channel is finished once
   // it is closed and no sender holds a slot.
   Outcome Nothing() {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (parkedSenders_.load() > 0) Wake(senderSignal_);
+    if (SomeParked(parkedSenders_)) Wake(senderSignal_);
     if (hasLeftovers_.load()) {
       if (auto leftover = TakeLeftover()) return Outcome{std::move(leftover)};
     }
@@ -197,13 +198,13 @@ class Rendezvous {
     return value;
   }
 
-  // The parking protocol: a party counts itself parked (a full fence), reads
+  // The parking protocol: a party counts itself parked, reads
   // the signal word, looks again and sleeps on the word it read; the other
   // side changes the state, then reads the parked count and bumps the word.
   void ParkReceiver() {
     parkedReceivers_.fetch_add(1);
     std::uint32_t signal = receiverSignal_.load();
-    if (parkedSenders_.load() > 0) Wake(senderSignal_);
+    if (SomeParked(parkedSenders_)) Wake(senderSignal_);
     if (!Ready()) receiverSignal_.wait(signal);
     parkedReceivers_.fetch_sub(1);
   }
@@ -213,7 +214,7 @@ class Rendezvous {
     parkedSenders_.fetch_add(1);
     while (true) {
       std::uint32_t signal = senderSignal_.load();
-      if (published && parkedReceivers_.load() > 0) Wake(receiverSignal_);
+      if (published && SomeParked(parkedReceivers_)) Wake(receiverSignal_);
       if (done()) break;
       if (published && closed_.load()) {
         MoveWaitingToLeftovers();
@@ -244,6 +245,12 @@ class Rendezvous {
     Wake(senderSignal_);
     Wake(receiverSignal_);
   }
+
+  // SomeParked reads a parked count by a read-modify-write, which reads the
+  // latest count: either it sees a party that counted itself parked, or that
+  // party's own count update comes later, synchronises with this one and so
+  // sees the state this side changed before asking.
+  static bool SomeParked(std::atomic<int>& parked) { return parked.fetch_add(0) > 0; }
 
   static void Wake(std::atomic<std::uint32_t>& signal) {
     signal.fetch_add(1);

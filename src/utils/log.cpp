@@ -198,8 +198,8 @@ void Write(Level level, std::string_view message) {
   if (!Enabled(level)) return;
   // Reading the clock is a good part of a plan line's cost: the plain form
   // shows no time, so it is read only for the forms that do.
-  auto when = FormatUsesTime(s.format.load()) ? spdlog::log_clock::now()
-                                              : spdlog::log_clock::time_point{};
+  auto when =
+      FormatUsesTime(s.format.load()) ? spdlog::log_clock::now() : spdlog::log_clock::time_point{};
   s.logger.log(when, spdlog::source_loc{}, ToSpd(level), std::string_view(message));
 }
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-
 namespace ondra::log {
 std::string_view LevelName(Level level) {
   switch (level) {

@@ -58,7 +58,8 @@ inline std::string FormatRecord(Format format, Level level, std::string_view mes
                                 std::chrono::system_clock::time_point when,
                                 std::chrono::seconds elapsed, bool toTerminal) {
   std::string text;
-  AppendRecord(text, format, level, message, when, [&] { return elapsed; }, toTerminal);
+  AppendRecord(
+      text, format, level, message, when, [&] { return elapsed; }, toTerminal);
   return text;
 }
 

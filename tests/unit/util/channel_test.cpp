@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,10 +42,14 @@ TEST_P(ChannelCapacity, KeepsOrderAndDrainsAfterClose) {
   EXPECT_FALSE(channel.Send("late")) << "sending on a closed channel fails";
 }
 
-TEST_P(ChannelCapacity, ManyProducersKeepEachOnesOrder) {
-  constexpr int kProducers = 4;
-  constexpr int kPerProducer = 5000;
-  Channel<std::pair<int, int>> channel(GetParam());
+// Producer counts: a few, and more than the unbuffered channel has slots for
+// waiting senders.
+class ChannelProducers : public testing::TestWithParam<std::tuple<std::size_t, int>> {};
+
+TEST_P(ChannelProducers, ManyProducersKeepEachOnesOrder) {
+  const auto [capacity, kProducers] = GetParam();
+  const int kPerProducer = 20000 / kProducers;
+  Channel<std::pair<int, int>> channel(capacity);
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&, p] {
@@ -67,6 +72,34 @@ TEST_P(ChannelCapacity, ManyProducersKeepEachOnesOrder) {
   EXPECT_EQ(total, kProducers * kPerProducer);
 }
 
+INSTANTIATE_TEST_SUITE_P(Producers, ChannelProducers,
+                         testing::Combine(testing::Values(0, 1, 16), testing::Values(4, 40)));
+
+TEST_P(ChannelCapacity, LongAndShortTextsArriveWhole) {
+  // Short texts travel inside the channel, long ones on the heap; copied and
+  // moved values take different paths too.
+  Channel<std::string> channel(GetParam());
+  auto text = [](int i) {
+    return std::string(static_cast<std::size_t>(i * 37 % 700), 'a' + i % 26);
+  };
+  std::thread sender([&] {
+    for (int i = 0; i < 300; ++i) {
+      std::string value = text(i);
+      if (i % 2 == 0) {
+        EXPECT_TRUE(channel.Send(value));
+        EXPECT_EQ(value, text(i)) << "a copied value is left as it was";
+      } else {
+        EXPECT_TRUE(channel.Send(std::move(value)));
+      }
+    }
+    channel.Close();
+  });
+  int i = 0;
+  while (auto value = channel.Receive()) EXPECT_EQ(*value, text(i++));
+  sender.join();
+  EXPECT_EQ(i, 300);
+}
+
 INSTANTIATE_TEST_SUITE_P(Unbuffered, ChannelCapacity, testing::Values(0));
 INSTANTIATE_TEST_SUITE_P(Buffered, ChannelCapacity, testing::Values(1, 16));
 
@@ -82,6 +115,46 @@ TEST(Channel, UnbufferedSendWaitsForTheReceiver) {
   EXPECT_EQ(channel.Receive(), 7);
   EXPECT_TRUE(WaitUntil([&] { return returned.load(); }, 5s));
   sender.join();
+}
+
+TEST(Channel, UnbufferedSenderCaughtByCloseReturnsAndItsValueStaysReceivable) {
+  Channel<int> channel(0);
+  std::atomic<int> sendResult{-1};
+  std::thread sender([&] { sendResult = channel.Send(7) ? 1 : 0; });
+  // Close only once the sender waits inside Send, with nobody receiving.
+  EXPECT_FALSE(WaitUntil([&] { return sendResult.load() != -1; }, 100ms));
+  channel.Close();
+  EXPECT_TRUE(WaitUntil([&] { return sendResult.load() != -1; }, 5s))
+      << "a waiting sender must not be stranded by the close";
+  sender.join();
+  EXPECT_EQ(sendResult, 1);
+  EXPECT_EQ(channel.Receive(), 7);
+  EXPECT_FALSE(channel.Receive().has_value());
+}
+
+TEST(Channel, UnbufferedHandOffsSurvivePartiesParkingInTurn) {
+  // Each side now and then pauses past the other's spin, so both park and
+  // wake many times; a lost wake-up would hang here until the test times out.
+  constexpr int kValues = 3000;
+  Channel<int> channel(0);
+  auto pause = [] {
+    auto until = std::chrono::steady_clock::now() + 300us;
+    while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  };
+  std::thread sender([&] {
+    for (int i = 0; i < kValues; ++i) {
+      if (i % 50 == 0) pause();
+      channel.Send(i);
+    }
+    channel.Close();
+  });
+  int expected = 0;
+  while (auto value = channel.Receive()) {
+    ASSERT_EQ(*value, expected++);
+    if (expected % 37 == 0) pause();
+  }
+  sender.join();
+  EXPECT_EQ(expected, kValues);
 }
 
 TEST(Channel, BufferedSendBlocksOnlyWhenFull) {
