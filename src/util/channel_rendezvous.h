@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -60,6 +61,7 @@ class Rendezvous {
     }
     slot.sequence.store(position + 1, std::memory_order_release);
     if (parkedReceivers_.load(std::memory_order_relaxed) > 0) Wake(receiverSignal_);
+    PrepareToWrite(slots_[(position + 1) % kSlots]);
     auto taken = [&] { return slot.sequence.load(std::memory_order_acquire) != position + 1; };
     if (!senderSpin_.Until(taken)) ParkSenderUntil(taken, /*published=*/true);
     return true;
@@ -132,6 +134,16 @@ class Rendezvous {
       } else {
         position = enqueue_.load(std::memory_order_relaxed);
       }
+    }
+  }
+
+  // PrepareToWrite asks for the next slot's cache lines in writable state
+  // while this sender waits anyway, so that writing its next value does not
+  // wait for the receiver's core to give them up.
+  static void PrepareToWrite(const Slot& slot) {
+    const char* bytes = reinterpret_cast<const char*>(&slot);
+    for (std::size_t offset = 0; offset < sizeof(Slot); offset += 64) {
+      __builtin_prefetch(bytes + offset, 1);
     }
   }
 
