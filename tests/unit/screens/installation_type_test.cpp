@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "commands.h"
+#include "support/working_folder.h"
 #include "tui/style/style.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/installationType/texts.h"
 #include "wizard/components/kx/screens/loadSession/loadSession.h"
-#include "working_folder.h"
 
 namespace ondra::wizard::screens::installationType {
 namespace {
@@ -20,7 +20,7 @@ using testing::RunCmd;
 using Outcomes = std::vector<std::string>;
 using Rows = std::vector<std::string>;
 
-using InstallationTypeFiles = testing::WorkingFolder;
+using InstallationTypeFiles = ondra::testing::WorkingFolder;
 
 // Lines joined back where the word wrap broke them, colours removed.
 std::string Flat(const std::string& view) {

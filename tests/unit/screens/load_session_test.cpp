@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "commands.h"
+#include "support/working_folder.h"
 #include "tui/style/style.h"
 #include "wizard/common/messages.h"
-#include "working_folder.h"
 
 namespace ondra::wizard::screens::loadSession {
 namespace {
@@ -177,7 +177,7 @@ TEST(LoadSession, ViewListsEntryNamesWithoutProgress) {
   EXPECT_NE(view.find("CTRL+B: back"), std::string::npos) << view;
 }
 
-using LoadSessionFiles = testing::WorkingFolder;
+using LoadSessionFiles = ondra::testing::WorkingFolder;
 
 TEST_F(LoadSessionFiles, ResumesARealLastSession) {
   Write(".lastsession", R"({"workflow": "kxUpgrade", "sshUser": "admin"})");
@@ -193,7 +193,7 @@ TEST_F(LoadSessionFiles, ResumesARealLastSession) {
   EXPECT_EQ(*DataAs<std::string>(saved, "sshUser"), "admin");
 }
 
-using LoadSessionDeathFiles = testing::WorkingFolder;
+using LoadSessionDeathFiles = ondra::testing::WorkingFolder;
 
 TEST_F(LoadSessionDeathFiles, UnreadableRecordsFolderEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

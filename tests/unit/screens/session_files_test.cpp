@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "working_folder.h"
+#include "support/working_folder.h"
 
 namespace ondra::wizard::screens::loadSession {
 namespace {
 
-using SessionFiles = testing::WorkingFolder;
+using SessionFiles = ondra::testing::WorkingFolder;
 
 std::vector<std::string> Names(const std::vector<SessionEntry>& entries) {
   std::vector<std::string> names;

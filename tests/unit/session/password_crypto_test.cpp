@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/user.h"
-#include "working_folder.h"
+#include "support/working_folder.h"
 
 namespace ondra::wizard::session {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class PasswordCryptoTest : public testing::WorkingFolder {
+class PasswordCryptoTest : public ondra::testing::WorkingFolder {
  protected:
   void SetUp() override {
     WorkingFolder::SetUp();

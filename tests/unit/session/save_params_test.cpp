@@ -6,14 +6,14 @@
 #include <map>
 #include <vector>
 
+#include "support/working_folder.h"
 #include "wizard/components/kx/utils/session_json.h"
-#include "working_folder.h"
 
 namespace ondra::wizard::session {
 namespace {
 
 using ::testing::HasSubstr;
-using SaveParamsTest = testing::WorkingFolder;
+using SaveParamsTest = ondra::testing::WorkingFolder;
 using Texts = std::vector<std::string>;
 
 DataStore InstallParams() {
@@ -89,7 +89,7 @@ TEST_F(SaveParamsTest, SessionFileGoesToTheWorkingFolder) {
 }
 
 TEST_F(SaveParamsTest, ReplacesTheFileWhole) {
-  WriteFile("p.json", std::string(4096, 'x'));
+  Write("p.json", std::string(4096, 'x'));
   std::filesystem::permissions("p.json", std::filesystem::perms(0644));
   ASSERT_TRUE(SaveParams(DataStore{{"a", true}}, "p.json"));
   EXPECT_EQ(ReadFile("p.json"), "{\n\t\"a\": true\n}");
@@ -101,7 +101,7 @@ TEST_F(SaveParamsTest, ReplacesTheFileWhole) {
 // text never reaches the disk.
 TEST_F(SaveParamsTest, FailedWriteKeepsTheOldFile) {
   const std::string name = std::string(250, 'p');
-  WriteFile(name, "old");
+  Write(name, "old");
   auto saved = SaveParams(DataStore{{"a", 1}}, name);
   ASSERT_FALSE(saved);
   EXPECT_EQ(ReadFile(name), "old");
@@ -111,7 +111,7 @@ TEST_F(SaveParamsTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(SaveParamsTest, FolderFailureWritesNothing) {
-  WriteFile("data", "a file where the folder should be");
+  Write("data", "a file where the folder should be");
   auto saved = SaveParams(DataStore{{"a", 1}}, "data/fail_install_1.json");
   ASSERT_FALSE(saved);
   EXPECT_THAT(saved.error().message(), HasSubstr("error creating folder"));

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "support/working_folder.h"
 #include "wizard/components/kx/utils/password_crypto.h"
-#include "working_folder.h"
 
 namespace ondra::wizard::session {
 namespace {
@@ -26,7 +26,7 @@ T Get(const DataStore& data, const std::string& key) {
   return value ? *value : T{};
 }
 
-class SessionTest : public testing::WorkingFolder {
+class SessionTest : public ondra::testing::WorkingFolder {
  protected:
   void SetUp() override {
     WorkingFolder::SetUp();
@@ -132,7 +132,7 @@ TEST_F(SessionTest, BadFilesLoadNothing) {
       {"array", "[1, 2]"}, {"text", "\"hello\""},         {"null", "null"},
   };
   for (const auto& [name, content] : cases) {
-    WriteFile(".lastsession", content);
+    Write(".lastsession", content);
     EXPECT_FALSE(LoadSession(".lastsession", hooks_)) << name;
   }
   std::filesystem::remove(".lastsession");
@@ -144,7 +144,7 @@ TEST_F(SessionTest, OnlySessionAndRunRecordsAreRead) {
   const std::string record = "{\"primary_host\": \"p1\"}";
   for (const char* path : {"data/notes.json", "data/success_install_1.json",
                            "data/fail_upgrade_2.json", "lastsession"}) {
-    WriteFile(path, record);
+    Write(path, record);
   }
   EXPECT_FALSE(LoadSession("./data/notes.json", hooks_));
   EXPECT_FALSE(LoadSession("lastsession", hooks_));
@@ -157,7 +157,7 @@ TEST_F(SessionTest, OnlySessionAndRunRecordsAreRead) {
 }
 
 TEST_F(SessionTest, WrongTypesNeitherCrashNorLoseAnswers) {
-  WriteFile(".lastsession", R"({
+  Write(".lastsession", R"({
 	"compiler_hosts": ["c1", 7, null, "c2", {"a": 1}],
 	"config": "not a map",
 	"dns_alt_names": "single.example",
@@ -183,7 +183,7 @@ TEST_F(SessionTest, WrongTypesNeitherCrashNorLoseAnswers) {
 }
 
 TEST_F(SessionTest, ConfigKeepsOnlyItsTextEntries) {
-  WriteFile(".lastsession", R"({"config": {"OndraLog": "old.log", "level": 3, "x": null}})");
+  Write(".lastsession", R"({"config": {"OndraLog": "old.log", "level": 3, "x": null}})");
   auto loaded = LoadSession(".lastsession", hooks_);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Get<Config>(*loaded, "config"), (Config{{"OndraLog", "old.log"}}));
@@ -200,7 +200,7 @@ TEST_F(SessionTest, InstalledHooksAreUsedByDefault) {
 }
 
 TEST_F(SessionTest, DefaultHooksWarnInTheNamedLog) {
-  WriteFile(".lastsession", R"({"sshPassword_encrypted": "AAAA", "sshUser": "root"})");
+  Write(".lastsession", R"({"sshPassword_encrypted": "AAAA", "sshUser": "root"})");
   auto loaded = LoadSession(".lastsession", DefaultSessionHooks("run.log"));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Get<std::string>(*loaded, "sshUser"), "root");

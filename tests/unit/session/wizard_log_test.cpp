@@ -5,18 +5,18 @@
 
 #include <map>
 
-#include "working_folder.h"
+#include "support/working_folder.h"
 
 namespace ondra::wizard::session {
 namespace {
 
 using ::testing::MatchesRegex;
-using WizardLogTest = testing::WorkingFolder;
+using WizardLogTest = ondra::testing::WorkingFolder;
 using Config = std::map<std::string, std::string>;
 
 TEST_F(WizardLogTest, AppendsOneTimedLinePerMessage) {
   DataStore data{{"config", Config{{"OndraLog", "OndraLog_20260122_105230.log"}}}};
-  WriteFile("OndraLog_20260122_105230.log", "earlier\n");
+  Write("OndraLog_20260122_105230.log", "earlier\n");
   WriteToLog("first", data);
   WriteToLog("second line", data);
   EXPECT_THAT(ReadFile("OndraLog_20260122_105230.log"),

@@ -1,0 +1,61 @@
+#pragma once
+
+// WorkingFolder runs a test in a fresh empty folder made the working
+// directory and removed afterwards: sessions, parameters files and logs are
+// found relative to it.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ondra::testing {
+
+class WorkingFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ondra_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Write makes a file (and its folders) below the working folder. A file
+  // written with an age is dated that many minutes before now.
+  static void Write(const std::string& path, const std::string& content = "{}",
+                    int ageMinutes = 0) {
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    std::ofstream(path, std::ios::binary) << content;
+    if (ageMinutes != 0) {
+      auto when = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(ageMinutes);
+      std::filesystem::last_write_time(path, when);
+    }
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  static unsigned Permissions(const std::string& path) {
+    return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+  }
+
+  std::filesystem::path folder_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace ondra::testing
