@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
 #include "tui/style/style.h"
 #include "wizard/common/messages.h"
 #include "wizard/utils/choiceScreen.h"
@@ -11,11 +12,7 @@
 namespace ondra::wizard {
 namespace {
 
-tui::KeyMsg Key(const std::string& name) {
-  tui::KeyMsg key;
-  key.key = name;
-  return key;
-}
+using ondra::testing::Key;
 
 // The messages a command yields, a sequence opened into its steps.
 std::vector<tui::Msg> MessagesOf(const tui::Cmd& cmd) {

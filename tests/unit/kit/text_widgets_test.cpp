@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/keys.h"
 #include "tui/tea.h"
 #include "wizard/common/textArea.h"
 #include "wizard/common/textInput.h"
@@ -9,11 +10,7 @@
 namespace ondra::wizard {
 namespace {
 
-tui::KeyMsg Key(const std::string& name) {
-  tui::KeyMsg key;
-  key.key = name;
-  return key;
-}
+using ondra::testing::Key;
 
 // Each widget holds "abc" with the cursor after "a".
 template <typename Widget>

@@ -61,11 +61,4 @@ std::vector<std::string> Describe(const std::vector<tui::Msg>& msgs) {
 
 std::vector<std::string> Outcome(const tui::Cmd& cmd) { return Describe(RunCmd(cmd)); }
 
-tui::KeyMsg Key(const std::string& name) {
-  tui::KeyMsg key;
-  key.key = name;
-  if (name.size() == 1) key.text = name;
-  return key;
-}
-
 }  // namespace ondra::wizard::screens::testing

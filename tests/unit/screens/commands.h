@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
 #include "tui/tea.h"
 
 namespace ondra::wizard::screens::testing {
@@ -22,7 +23,7 @@ std::vector<std::string> Describe(const std::vector<tui::Msg>& msgs);
 // Describe(RunCmd(cmd)).
 std::vector<std::string> Outcome(const tui::Cmd& cmd);
 
-tui::KeyMsg Key(const std::string& name);
+using ondra::testing::Key;
 
 // The model's Update result for each key in turn; the last command.
 template <typename M>

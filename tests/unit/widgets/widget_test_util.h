@@ -5,29 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
 #include "tui/style/style.h"
 #include "tui/tea.h"
 
 namespace ondra::tui::widgets::testing {
 
-// A key press as the decoder gives it: printable keys carry their text.
-inline KeyMsg Key(const std::string& name) {
-  KeyMsg key;
-  key.key = name;
-  bool named = name.size() > 1 &&
-               (name.find('+') != std::string::npos || (name[0] >= 'a' && name[0] <= 'z'));
-  if (!named) key.text = name;
-  if (name.rfind("alt+", 0) == 0) key.alt = true;
-  return key;
-}
-
-inline KeyMsg Paste(const std::string& text) {
-  KeyMsg key;
-  key.key = text;
-  key.text = text;
-  key.paste = true;
-  return key;
-}
+using ondra::testing::Key;
+using ondra::testing::Paste;
 
 // Feeds the key presses one by one; every printable name of one character
 // (or a multi-byte character) is typed as text.
