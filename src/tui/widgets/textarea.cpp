@@ -8,26 +8,20 @@
 namespace ondra::tui::widgets {
 
 TextAreaKeyMap DefaultTextAreaKeyMap() {
-  return TextAreaKeyMap{
-      .characterForward = NewBinding({"right", "ctrl+f"}),
-      .characterBackward = NewBinding({"left", "ctrl+b"}),
-      .wordForward = NewBinding({"alt+right", "ctrl+right", "alt+f"}),
-      .wordBackward = NewBinding({"alt+left", "ctrl+left", "alt+b"}),
-      .deleteWordBackward = NewBinding({"alt+backspace", "ctrl+w"}),
-      .deleteWordForward = NewBinding({"alt+delete", "alt+d"}),
-      .deleteAfterCursor = NewBinding({"ctrl+k"}),
-      .deleteBeforeCursor = NewBinding({"ctrl+u"}),
-      .deleteCharacterBackward = NewBinding({"backspace", "ctrl+h"}),
-      .deleteCharacterForward = NewBinding({"delete", "ctrl+d"}),
-      .lineStart = NewBinding({"home", "ctrl+a"}),
-      .lineEnd = NewBinding({"end", "ctrl+e"}),
-      .lineNext = NewBinding({"down"}),
-      .linePrevious = NewBinding({"up"}),
-      .inputBegin = NewBinding({"alt+<", "ctrl+home"}),
-      .inputEnd = NewBinding({"alt+>", "ctrl+end"}),
-      .insertNewline = NewBinding({"enter"}),
-      .paste = NewBinding({"ctrl+v"}),
-  };
+  TextAreaKeyMap keys;
+  static_cast<TextInputKeyMap&>(keys) = DefaultTextInputKeyMap();
+  keys.lineNext = NewBinding({"down"});
+  keys.linePrevious = NewBinding({"up"});
+  keys.inputBegin = NewBinding({"alt+<", "ctrl+home"});
+  keys.inputEnd = NewBinding({"alt+>", "ctrl+end"});
+  keys.insertNewline = NewBinding({"enter"});
+  return keys;
+}
+
+std::vector<Binding*> TextAreaKeyMap::All() {
+  std::vector<Binding*> all = TextInputKeyMap::All();
+  all.insert(all.end(), {&lineNext, &linePrevious, &inputBegin, &inputEnd, &insertNewline});
+  return all;
 }
 
 TextArea::TextArea(TextAreaOptions options) : options_(std::move(options)) {

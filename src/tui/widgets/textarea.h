@@ -17,28 +17,19 @@
 #include "tui/tea.h"
 #include "tui/widgets/cursor.h"
 #include "tui/widgets/key.h"
+#include "tui/widgets/textinput.h"
 
 namespace ondra::tui::widgets {
 
-struct TextAreaKeyMap {
-  Binding characterForward{};
-  Binding characterBackward{};
-  Binding wordForward{};
-  Binding wordBackward{};
-  Binding deleteWordBackward{};
-  Binding deleteWordForward{};
-  Binding deleteAfterCursor{};
-  Binding deleteBeforeCursor{};
-  Binding deleteCharacterBackward{};
-  Binding deleteCharacterForward{};
-  Binding lineStart{};
-  Binding lineEnd{};
+// The single-line editing keys and those that move between lines.
+struct TextAreaKeyMap : TextInputKeyMap {
   Binding lineNext{};
   Binding linePrevious{};
   Binding inputBegin{};
   Binding inputEnd{};
   Binding insertNewline{};
-  Binding paste{};
+
+  std::vector<Binding*> All();
 };
 
 TextAreaKeyMap DefaultTextAreaKeyMap();

@@ -24,6 +24,22 @@ TextInputKeyMap DefaultTextInputKeyMap() {
   };
 }
 
+std::vector<Binding*> TextInputKeyMap::All() {
+  return {&characterForward,
+          &characterBackward,
+          &wordForward,
+          &wordBackward,
+          &deleteWordBackward,
+          &deleteWordForward,
+          &deleteAfterCursor,
+          &deleteBeforeCursor,
+          &deleteCharacterBackward,
+          &deleteCharacterForward,
+          &lineStart,
+          &lineEnd,
+          &paste};
+}
+
 TextInput::TextInput(TextInputOptions options) : options_(std::move(options)) {
   cursor_.SetMode(options_.cursorMode);
   cursor_.SetInterval(options_.blinkInterval);

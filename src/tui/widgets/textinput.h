@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "tui/style/style.h"
 #include "tui/tea.h"
@@ -42,6 +43,9 @@ struct TextInputKeyMap {
   Binding lineStart{};
   Binding lineEnd{};
   Binding paste{};
+
+  // All lists every binding, for changing them all at once.
+  std::vector<Binding*> All();
 };
 
 // Shell-style defaults: arrows plus the usual control keys.

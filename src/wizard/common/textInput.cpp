@@ -19,14 +19,7 @@ void UnbindNavigationKeys(tui::widgets::Binding& binding) {
 
 tui::widgets::TextInputOptions TextInputOptions() {
   tui::widgets::TextInputOptions options;
-  tui::widgets::TextInputKeyMap& keys = options.keyMap;
-  for (tui::widgets::Binding* binding :
-       {&keys.characterForward, &keys.characterBackward, &keys.wordForward, &keys.wordBackward,
-        &keys.deleteWordBackward, &keys.deleteWordForward, &keys.deleteAfterCursor,
-        &keys.deleteBeforeCursor, &keys.deleteCharacterBackward, &keys.deleteCharacterForward,
-        &keys.lineStart, &keys.lineEnd, &keys.paste}) {
-    UnbindNavigationKeys(*binding);
-  }
+  for (tui::widgets::Binding* binding : options.keyMap.All()) UnbindNavigationKeys(*binding);
   return options;
 }
 
