@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/channel.h"
 #include "corvane/corvane_action.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "util/channel.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/log.h"
 

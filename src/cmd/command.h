@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util/error.h"
+#include "base/error.h"
 
 namespace CLI {
 class App;

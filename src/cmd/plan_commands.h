@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "util/error.h"
+#include "base/error.h"
 
 namespace ondra::cmd {
 

@@ -1,7 +1,7 @@
+#include "base/addresses.h"
 #include "cmd/plan_commands.h"
 #include "cmd/root.h"
 #include "cmd/utils.h"
-#include "util/addresses.h"
 
 namespace ondra::cmd {
 

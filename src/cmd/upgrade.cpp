@@ -1,12 +1,12 @@
 #include <nlohmann/json.hpp>
 
+#include "base/addresses.h"
+#include "base/semver.h"
 #include "cmd/plan_commands.h"
 #include "cmd/root.h"
 #include "cmd/utils.h"
 #include "corvane/corvane_action.h"
 #include "platform/clock.h"
-#include "util/addresses.h"
-#include "util/semver.h"
 #include "utils/compact_json.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/inventory.h"

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
+#include "base/dotenv.h"
 #include "cmd/debug.h"
 #include "corvane/corvane_action.h"
 #include "platform/environment.h"
-#include "util/dotenv.h"
 #include "utils/check_dependencies.h"
 #include "utils/file_system.h"
 #include "utils/initialise.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "util/error.h"
+#include "base/error.h"
 
 namespace ondra::platform {
 

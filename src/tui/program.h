@@ -14,9 +14,9 @@
 #include <memory>
 #include <ostream>
 
+#include "base/error.h"
 #include "platform/terminal.h"
 #include "tui/tea.h"
-#include "util/error.h"
 
 namespace ondra::tui {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "base/semver.h"
 #include "platform/process.h"
-#include "util/semver.h"
 #include "utils/log.h"
 
 namespace ondra::utils {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "util/channel.h"
-#include "util/error.h"
+#include "base/channel.h"
+#include "base/error.h"
 
 namespace ondra::utils {
 

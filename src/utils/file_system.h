@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "util/error.h"
+#include "base/error.h"
 
 namespace ondra::utils {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/error.h"
+#include "base/error.h"
 #include "utils/file_system.h"
 
 namespace ondra::utils {

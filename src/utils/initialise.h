@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/error.h"
+#include "base/error.h"
 #include "utils/tproject.h"
 
 namespace ondra::utils {

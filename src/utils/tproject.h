@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/error.h"
+#include "base/error.h"
 #include "utils/file_system.h"
 
 namespace ondra::utils {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "util/error.h"
+#include "base/error.h"
 
 namespace ondra::utils {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/error.h"
+#include "base/error.h"
 
 struct zip;  // libzip's archive
 

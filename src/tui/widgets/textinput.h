@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/error.h"
 #include "tui/style/style.h"
 #include "tui/tea.h"
 #include "tui/widgets/cursor.h"
 #include "tui/widgets/key.h"
-#include "util/error.h"
 
 namespace ondra::tui::widgets {
 

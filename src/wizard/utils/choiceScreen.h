@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "tui/tea.h"
-#include "util/error.h"
 #include "wizard/common/data_store.h"
 #include "wizard/utils/screenChrome.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "tui/tea.h"
 #include "tui/widgets/help.h"
-#include "util/error.h"
 #include "wizard/common/data_store.h"
 #include "wizard/components/kx/toggleControls/keyBindings.h"
 

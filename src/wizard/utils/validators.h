@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "tui/widgets/textarea.h"
-#include "util/error.h"
 
 namespace ondra::wizard {
 

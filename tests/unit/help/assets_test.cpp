@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "base/addresses.h"
 #include "embedded/ondra_help_assets.h"
-#include "util/addresses.h"
 
 namespace ondra::wizard::helpScreens {
 namespace {

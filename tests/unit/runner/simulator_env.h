@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/channel.h"
 #include "platform/environment.h"
-#include "util/channel.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/log.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/addresses.h"
 #include "commands.h"
 #include "tui/style/style.h"
-#include "util/addresses.h"
 
 namespace ondra::wizard::screens::finalScreen {
 namespace {

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/error.h"
 #include "platform/directory.h"
 #include "tui/style/style.h"
 #include "tui/tea.h"
 #include "tui/widgets/key.h"
-#include "util/error.h"
 
 namespace ondra::wizard::filepicker {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "platform/user.h"
-#include "util/error.h"
 
 namespace ondra::wizard::session {
 

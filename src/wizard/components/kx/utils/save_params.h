@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/error.h"
+#include "base/error.h"
 #include "wizard/common/data_store.h"
 
 namespace ondra::wizard::session {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "base/error.h"
 #include "tui/program.h"
 #include "tui/tea.h"
-#include "util/error.h"
 #include "wizard/common/data_store.h"
 
 namespace ondra::wizard::session {

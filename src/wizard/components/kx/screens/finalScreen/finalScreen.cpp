@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "base/addresses.h"
 #include "tui/style/style.h"
 #include "tui/widgets/key.h"
-#include "util/addresses.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/toggleControls/keyBindings.h"
 #include "wizard/utils/layout.h"

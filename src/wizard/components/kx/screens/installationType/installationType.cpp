@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/addresses.h"
 #include "tui/style/style.h"
-#include "util/addresses.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/helpScreens/assets.h"
 #include "wizard/components/kx/screens/installationType/texts.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/error.h"
+#include "base/error.h"
 #include "wizard/common/data_store.h"
 
 namespace ondra::wizard::screens::loadSession {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "util/channel_slot.h"
-#include "util/spin_wait.h"
+#include "base/channel_slot.h"
+#include "base/spin_wait.h"
 
 namespace ondra::detail {
 

@@ -1,4 +1,4 @@
-#include "util/semver.h"
+#include "base/semver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/dotenv.h"
+#include "base/dotenv.h"
 
 #include <gtest/gtest.h>
 

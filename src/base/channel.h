@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "util/channel_buffer.h"
-#include "util/channel_rendezvous.h"
+#include "base/channel_buffer.h"
+#include "base/channel_rendezvous.h"
 
 namespace ondra {
 

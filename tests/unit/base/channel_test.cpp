@@ -1,4 +1,4 @@
-#include "util/channel.h"
+#include "base/channel.h"
 
 #include <atomic>
 #include <chrono>
