@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "cmd/command_line.h"
 
 namespace CLI {
 class App;
@@ -26,6 +27,7 @@ struct Command {
   Action run;
   bool silenceErrors = false;  // the command does not print its own errors
   bool silenceUsage = true;    // no usage after an error
+  ArgCount args;               // positional arguments it accepts; any by default
 
   std::string Name() const { return use.substr(0, use.find(' ')); }
 };

@@ -39,6 +39,7 @@ Command WizardCmd(const std::string& version) {
       "you provide about your requirements, Ondra automatically configures your KX installation.";
   wizard.preRun = PreRunWizard;
   wizard.run = WizardAction(version);
+  wizard.args = {.minArgs = 0, .maxArgs = 0};
   return wizard;
 }
 
