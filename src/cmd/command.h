@@ -40,7 +40,8 @@ struct Flags {
 };
 Flags& GlobalFlags();
 
-// The log file of this run, "OndraLog_YYYYMMDD_HHMMSS.log" from the start time.
+// The log file of this run, "OndraLog_YYYYMMDD_HHMMSS.log" from the time of
+// the first call; Main makes that call first of all, so it is the start time.
 const std::string& LogFileName();
 
 }  // namespace ondra::cmd
