@@ -9,14 +9,15 @@
 namespace ondra::cmd {
 namespace {
 
-// Quoted as Go's %q would: the user sees exactly which bytes were refused.
+// Quoted much as Go's %q would: control bytes are spelled out, so the user
+// sees exactly what was refused; other text, UTF-8 included, stays as typed.
 std::string Quote(std::string_view text, char mark) {
   std::string out(1, mark);
   for (unsigned char c : text) {
     if (c == static_cast<unsigned char>(mark) || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7f) {
+    } else if (c < 0x20 || c == 0x7f) {
       out += fmt::format("\\x{:02x}", c);
     } else {
       out += static_cast<char>(c);
@@ -35,6 +36,19 @@ std::optional<bool> SwitchValue(std::string_view value) {
     if (value == off) return false;
   }
   return std::nullopt;
+}
+
+// The bytes of the UTF-8 character that starts at text[0].
+std::string_view FirstCharacter(std::string_view text) {
+  auto lead = static_cast<unsigned char>(text.front());
+  size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+  return text.substr(0, length);
+}
+
+// What follows "=" is a value, and may be one that must not be shown
+// ("-password=…" typed for "--password=…").
+std::string WithoutValue(const std::string& arg, size_t from) {
+  return arg.substr(0, arg.find('=', from));
 }
 
 std::string FlagTitle(const FlagShape& flag) {
@@ -123,7 +137,9 @@ class Reader {
 
   void Long(const std::string& arg) {
     std::string_view body = std::string_view(arg).substr(2);
-    if (body.front() == '-' || body.front() == '=') return Refuse("bad flag syntax: " + arg);
+    if (body.front() == '-' || body.front() == '=') {
+      return Refuse("bad flag syntax: " + WithoutValue(arg, 3));
+    }
     size_t equals = body.find('=');
     std::string name(body.substr(0, equals));
     const FlagShape* flag = Find([&](const FlagShape& f) { return f.name == name; });
@@ -146,11 +162,9 @@ class Reader {
       char c = shorthands[i];
       const FlagShape* flag = Find([&](const FlagShape& f) { return f.shorthand == c; });
       if (flag == nullptr) {
-        // What follows "=" is a value, and may be one that must not be shown
-        // ("-password=…" for "--password=…").
         return Refuse(fmt::format("unknown shorthand flag: {} in {}",
-                                  Quote(std::string_view(&shorthands[i], 1), '\''),
-                                  arg.substr(0, arg.find('='))));
+                                  Quote(FirstCharacter(shorthands.substr(i)), '\''),
+                                  WithoutValue(arg, 1)));
       }
       std::string_view rest = shorthands.substr(i + 1);
       bool withEquals = rest.starts_with('=');

@@ -63,7 +63,7 @@ TEST(CommandLineMistakes, ReadInOneWordingWithUsageOnlyForTheRoot) {
       {{"upgrade", "-d=maybe", "p.json"}, badDebug},
       {{"backup", "p.json", "--force-tarrow=x"},
        R"(invalid argument "x" for "--force-tarrow" flag: parsing "x": invalid syntax)"},
-      {{"---x"}, "bad flag syntax: ---x", true},
+      {{"---x=Hunter2"}, "bad flag syntax: ---x", true},
       {{"wizard", "extra"}, "accepts 0 arg(s), received 1"},
       {{"wizard", "--", "extra"}, "accepts 0 arg(s), received 1"},
       {{"help", "install", "extra"}, "accepts at most 1 arg(s), received 2"},
@@ -99,6 +99,7 @@ TEST(CommandLineMistakes, ReadInOneWordingWithUsageOnlyForTheRoot) {
     EXPECT_THAT(outcome.out, EndsWith(FinalLine(c.message))) << label;
     EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
     EXPECT_TRUE(run.ToolCalls().empty()) << label;
+    EXPECT_THAT(outcome.all(), Not(HasSubstr("Hunter2"))) << label;
   }
 }
 
