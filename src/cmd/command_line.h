@@ -37,9 +37,9 @@ struct CommandLineError {
 struct CheckedCommandLine {
   // The flags and the subcommand in a form the parser cannot misread: each
   // flag value attached as --name=value (an empty one as --name and ""),
-  // each switch once as --name where it
-  // was last set (and left out when it ends false). No positional argument
-  // and no "--": a parser may take a word after "--" for a subcommand.
+  // each switch once as --name where it was last set (and left out when it
+  // ends false). No positional argument and no "--": a parser may take a
+  // word after "--" for a subcommand.
   std::vector<std::string> args;
   std::string subcommand;                // empty: the root
   std::vector<std::string> positionals;  // the chosen command's
