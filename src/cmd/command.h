@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "cmd/command_line.h"
 
 namespace CLI {
 class App;
@@ -26,6 +27,7 @@ struct Command {
   Action run;
   bool silenceErrors = false;  // the command does not print its own errors
   bool silenceUsage = true;    // no usage after an error
+  ArgCount args;               // positional arguments it accepts; any by default
 
   std::string Name() const { return use.substr(0, use.find(' ')); }
 };
@@ -38,7 +40,8 @@ struct Flags {
 };
 Flags& GlobalFlags();
 
-// The log file of this run, "OndraLog_YYYYMMDD_HHMMSS.log" from the start time.
+// The log file of this run, "OndraLog_YYYYMMDD_HHMMSS.log" from the time of
+// the first call; Main makes that call first of all, so it is the start time.
 const std::string& LogFileName();
 
 }  // namespace ondra::cmd

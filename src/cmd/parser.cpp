@@ -5,51 +5,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cmd/command_line.h"
 #include "cmd/root.h"
 
 namespace ondra::cmd {
 namespace {
 
-// Formats the parser's complaints the way users of such command sets know them.
-class ParseOutcome {
- public:
-  static std::string Message(const CLI::ParseError& error, const std::vector<std::string>& args,
-                             const std::vector<std::string>& knownCommands) {
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-      for (const auto& arg : args) {
-        if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
-          std::string name = arg.substr(0, arg.find('='));
-          if (!IsKnownFlag(name)) return "unknown flag: " + name;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-          if (!IsKnownFlag(arg.substr(0, 2))) {
-            return "unknown shorthand flag: '" + arg.substr(1, 1) + "' in " + arg;
-          }
-        }
-      }
-      for (const auto& arg : args) {
-        if (!arg.empty() && arg[0] != '-' && !IsKnown(arg, knownCommands)) {
-          return "unknown command \"" + arg + "\" for \"ondra\"";
-        }
-      }
-    }
-    return error.what();
-  }
-
- private:
-  static bool IsKnownFlag(const std::string& name) {
-    for (const char* known :
-         {"--debug", "-d", "--tarrow-arg", "-t", "--force-tarrow", "--help", "-h", "--version"}) {
-      if (name == known) return true;
-    }
-    return false;
-  }
-  static bool IsKnown(const std::string& word, const std::vector<std::string>& knownCommands) {
-    for (const auto& known : knownCommands) {
-      if (word == known) return true;
-    }
-    return false;
-  }
-};
+// The persistent flags as the user may write them, for CheckCommandLine;
+// AddPersistentFlags gives the parser the same set.
+std::vector<FlagShape> PersistentFlagShapes(bool withVersion) {
+  std::vector<FlagShape> flags = {{'d', "debug", false, false},
+                                  {'t', "tarrow-arg", true, false},
+                                  {0, "force-tarrow", false, false},
+                                  {'h', "help", false, /*answers=*/true}};
+  if (withVersion) flags.push_back({0, "version", false, /*answers=*/true});
+  return flags;
+}
 
 void AddPersistentFlags(CLI::App& app, Flags& flags) {
   app.add_flag("-d,--debug", flags.debug, "Verbose logging");
@@ -65,27 +36,48 @@ std::vector<std::string> Reversed(const std::vector<std::string>& args) {
   return std::vector<std::string>(args.rbegin(), args.rend());
 }
 
-enum class Parsed { ToRun, Answered };
+// A successful parse: answered by the parser itself (help, --version), or a
+// command to run with its positional arguments.
+struct Parsed {
+  bool answered = false;
+  std::vector<std::string> positionals{};
+};
 
-// Parse runs the parser; help and --version are answered here and need no
-// run. A parse error is printed (with the usage when asked) and returned.
+struct ParseSetting {
+  std::vector<FlagShape> flags{};
+  std::vector<SubcommandShape> subcommands{};
+  ArgCount rootArgs{};
+  bool printError = true;
+  bool printRootUsage = false;
+};
+
+// Parse checks the command line, then runs the parser on it; help and
+// --version are answered here and need no run. A mistake is printed, with
+// the root's usage when it is the root's and the root prints usage, and
+// returned; a subcommand never prints its usage for one.
 Result<Parsed> Parse(CLI::App& app, const std::vector<std::string>& args,
-                     const std::vector<std::string>& knownCommands, bool printError,
-                     bool printUsage) {
+                     const ParseSetting& setting) {
+  auto checked =
+      CheckCommandLine(args, app.get_name(), setting.flags, setting.subcommands, setting.rootArgs);
+  if (!checked) {
+    if (setting.printError) std::cerr << "Error: " << checked.error().message << "\n";
+    if (checked.error().atRoot && setting.printRootUsage) std::cerr << app.help() << "\n";
+    return Fail(checked.error().message);
+  }
   try {
-    std::vector<std::string> reversed = Reversed(args);
-    app.parse(reversed);
+    app.parse(Reversed(checked->args));
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) {
       app.exit(error);
-      return Parsed::Answered;
+      return Parsed{.answered = true};
     }
-    std::string message = ParseOutcome::Message(error, args, knownCommands);
-    if (printError) std::cerr << "Error: " << message << "\n";
-    if (printUsage) std::cerr << app.help() << "\n";
-    return Fail(message);
+    // The check above leaves the parser nothing to refuse; should it refuse
+    // anyway, its own words are all there is to show.
+    if (setting.printError) std::cerr << "Error: " << error.what() << "\n";
+    if (checked->subcommand.empty() && setting.printRootUsage) std::cerr << app.help() << "\n";
+    return Fail(error.what());
   }
-  return Parsed::ToRun;
+  return Parsed{.positionals = std::move(checked->positionals)};
 }
 
 Result<> RunChosen(Command& command, const std::vector<std::string>& positionals,
@@ -119,40 +111,44 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
   Flags& flags = GlobalFlags();
   AddPersistentFlags(app, flags);
 
-  std::vector<std::vector<std::string>> positionals(commands.size());
+  // Positional arguments are taken from the checked command line; the
+  // parser's positionals only name them in the help.
+  std::vector<std::string> namedInHelp;
   std::vector<CLI::App*> apps(commands.size(), &app);
-  std::vector<std::string> names;
+  ParseSetting setting{.flags = PersistentFlagShapes(/*withVersion=*/true),
+                       .rootArgs = root.args,
+                       .printRootUsage = !root.silenceUsage};
   for (size_t i = 1; i < commands.size(); ++i) {
     CLI::App* sub = app.add_subcommand(commands[i].Name(), commands[i].shortDescription);
     sub->footer(commands[i].longDescription);
     if (commands[i].use.find('[') != std::string::npos) {
-      sub->add_option(PositionalName(commands[i]), positionals[i], "");
+      sub->add_option(PositionalName(commands[i]), namedInHelp, "");
     }
     apps[i] = sub;
-    names.push_back(commands[i].Name());
+    setting.subcommands.push_back({commands[i].Name(), commands[i].args});
   }
 
-  std::string completionShell;
   CLI::App* completion = app.add_subcommand(
       "completion", "Generate the autocompletion script for the specified shell");
-  completion->add_option("shell", completionShell, "bash, zsh, fish or powershell")->required();
-  std::string helpTopic;
+  std::string shell, topic;
+  completion->add_option("shell", shell, "bash, zsh, fish or powershell");
   CLI::App* help = app.add_subcommand("help", "Help about any command");
-  help->add_option("command", helpTopic, "");
-  names.insert(names.end(), {"completion", "help"});
+  help->add_option("command", topic, "");
+  setting.subcommands.push_back({"completion", {.minArgs = 1, .maxArgs = 1}});
+  setting.subcommands.push_back({"help", {.minArgs = 0, .maxArgs = 1}});
 
-  if (auto parsed = Parse(app, args, names, /*printError=*/true, !root.silenceUsage);
-      !parsed || *parsed == Parsed::Answered) {
-    return parsed ? Result<>() : Fail(parsed.error());
-  }
+  auto parsed = Parse(app, args, setting);
+  if (!parsed) return Fail(parsed.error());
+  if (parsed->answered) return {};
 
   if (completion->parsed()) {
-    auto script = CompletionScript(completionShell, commands);
+    auto script = CompletionScript(parsed->positionals.at(0), commands);
     if (!script) return Fail(script.error());
     std::cout << *script;
     return {};
   }
   if (help->parsed()) {
+    std::string helpTopic = parsed->positionals.empty() ? "" : parsed->positionals[0];
     for (size_t i = 1; i < commands.size(); ++i) {
       if (commands[i].Name() == helpTopic) {
         std::cout << apps[i]->help();
@@ -164,21 +160,23 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
     return {};
   }
   for (size_t i = 1; i < commands.size(); ++i) {
-    if (apps[i]->parsed()) return RunChosen(commands[i], positionals[i], apps[i]->help());
+    if (apps[i]->parsed()) return RunChosen(commands[i], parsed->positionals, apps[i]->help());
   }
-  return RunChosen(root, positionals[0], app.help());
+  return RunChosen(root, parsed->positionals, app.help());
 }
 
 Result<> ExecuteCommand(Command& command, const std::vector<std::string>& args) {
   CLI::App app(command.longDescription, command.Name());
   AddPersistentFlags(app, GlobalFlags());
-  std::vector<std::string> positionals;
-  app.add_option("args", positionals, "");
-  if (auto parsed = Parse(app, args, {}, !command.silenceErrors, /*printUsage=*/false);
-      !parsed || *parsed == Parsed::Answered) {
-    return parsed ? Result<>() : Fail(parsed.error());
-  }
-  return RunChosen(command, positionals, app.help());
+  std::vector<std::string> namedInHelp;
+  app.add_option("args", namedInHelp, "");
+  ParseSetting setting{.flags = PersistentFlagShapes(/*withVersion=*/false),
+                       .rootArgs = command.args,
+                       .printError = !command.silenceErrors};
+  auto parsed = Parse(app, args, setting);
+  if (!parsed) return Fail(parsed.error());
+  if (parsed->answered) return {};
+  return RunChosen(command, parsed->positionals, app.help());
 }
 
 }  // namespace ondra::cmd

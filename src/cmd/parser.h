@@ -11,7 +11,10 @@ namespace ondra::cmd {
 // subcommands commands[1..], then runs the chosen command's pre-run hook and
 // action. Help, the help command, completion and --version are answered by
 // the parser and end with success. A command that does not silence its errors
-// prints "Error: <message>" to standard error (and its usage unless silenced).
+// prints "Error: <message>" to standard error, and its usage unless silenced;
+// a mistake on the command line brings the usage only when it is the root's
+// (a subcommand's never does). The command line is read as CheckCommandLine
+// reads it.
 Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& commands,
                            const std::vector<std::string>& args);
 

@@ -63,6 +63,9 @@ Result<> Execute(const std::string& version, const std::vector<std::string>& arg
 }
 
 int Main(int argc, char** argv) {
+  // Named now, for the start: the first use may come much later (after the
+  // terminal-size tip has waited for the user).
+  LogFileName();
   LoadDotEnv();
   LogInit();
   // A fatal log line ends the process at once; a running screen must not

@@ -4,6 +4,7 @@
 
 #include "cmd/root.h"
 #include "cmd/utils.h"
+#include "tui/style/style.h"
 #include "wizard/utils/terminal_size.h"
 #include "wizard/wizard.h"
 
@@ -18,10 +19,13 @@ Action WizardAction(std::string version) {
     int width = wizard::GetTerminalWidth();
     int height = wizard::GetTerminalHeight();
     if (width < kMinWidth || height < kMinHeight) {
-      std::cout << fmt::format(
-          "Tip: The current dimensions of this terminal window are {}x{}. For a better "
-          "experience, resize to a minimum of {}x{}.\n",
-          width, height, kMinWidth, kMinHeight);
+      // Wrapped here, at the words: the terminal itself would break them.
+      std::cout << tui::style::Wrap(
+                       fmt::format("Tip: The current dimensions of this terminal window are "
+                                   "{}x{}. For a better experience, resize to a minimum of {}x{}.",
+                                   width, height, kMinWidth, kMinHeight),
+                       width)
+                << "\n";
       waitForEnter();
     }
     return wizard::Wizard(version, LogFileName());
@@ -39,6 +43,7 @@ Command WizardCmd(const std::string& version) {
       "you provide about your requirements, Ondra automatically configures your KX installation.";
   wizard.preRun = PreRunWizard;
   wizard.run = WizardAction(version);
+  wizard.args = {.minArgs = 0, .maxArgs = 0};
   return wizard;
 }
 

@@ -87,10 +87,11 @@ TEST_F(WizardStart, CtrlCDoesNothingAndTerminateRestoresTheTerminal) {
 
 TEST_F(WizardStart, TipBelowTheRecommendedSizeWaitsForEnter) {
   Terminal& t = Start(90, 40);
-  // The tip is wider than the terminal: look for it in what was written.
+  // The tip may have scrolled out of a small screen: look for it in what was
+  // written. It is wrapped at the terminal's width.
   const std::string tip =
-      "Tip: The current dimensions of this terminal window are 90x40. For a better experience, "
-      "resize to a minimum of 100x30.\r\n";
+      "Tip: The current dimensions of this terminal window are 90x40. For a better experience,"
+      "\r\nresize to a minimum of 100x30.\r\n";
   ASSERT_TRUE(t.WaitFor([&] { return t.Output().find(tip) != std::string::npos; }, 5s))
       << t.Output();
   ASSERT_TRUE(t.WaitForText("Press ENTER to continue.")) << t.Screen();
