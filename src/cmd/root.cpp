@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <CLI/CLI.hpp>
-
 #include "cmd/debug.h"
 #include "cmd/parser.h"
 #include "cmd/utils.h"
