@@ -15,11 +15,12 @@ constexpr int kHelpPageChromeRows = 5;
 // Columns InitRenderer keeps free at the right of the wrapped text.
 constexpr int kRendererSlack = 5;
 // A scrolling help page gives up the bar's column (one blank column more
-// would cut addresses that fill the line), and two rows: the bar runs from
-// one row below the text's top to one row below its end, and the join pads
-// the text to the bar's height.
+// would cut addresses that fill the line), and a row: the bar runs from one
+// row below the text's top to one row below its end. (The bar's text ends
+// with a line break, which the join turns into one more row, blank; the
+// page drops it.)
 constexpr int kScrollBarColumns = 1;
-constexpr int kScrollBarExtraRows = 2;
+constexpr int kScrollBarExtraRows = 1;
 
 // The page in the help style at this width, without its first line break.
 Result<std::string> RenderPage(std::string_view markdown, int width) {
@@ -84,7 +85,14 @@ HelpPageBody::HelpPageBody(std::string_view markdown, ScreenSize size) {
 
 std::string HelpPageBody::View() const {
   if (error_) return *error_;
-  return (scrolls_ ? AddScrollBar(viewport_) : viewport_.View()) + "\n";
+  if (!scrolls_) return viewport_.View() + "\n";
+  std::string page = AddScrollBar(viewport_);
+  const auto lastRow = page.rfind('\n');
+  if (lastRow != std::string::npos &&
+      page.find_first_not_of(' ', lastRow + 1) == std::string::npos) {
+    page.erase(lastRow);
+  }
+  return page + "\n";
 }
 
 tui::markdown::Renderer InitRenderer(int width) {

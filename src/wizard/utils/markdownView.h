@@ -23,7 +23,7 @@ std::string MarkdownViewPort(std::string_view markdown, ScreenSize size);
 // The help page body as a screen shows it, so that a page longer than the
 // screen can still be read to its end. A page that fits is exactly
 // MarkdownViewPort's. A longer one is wrapped one column narrower and shown
-// two rows less high with the kit's scroll bar beside it: the bar starts one
+// one row less high with the kit's scroll bar beside it: the bar starts one
 // row down and ends one row below the text, so page and bar take the rows
 // the page alone would.
 class HelpPageBody {

@@ -104,10 +104,10 @@ TEST(HelpScrollTest, ScrollKeysMoveALongPageAndAnyOtherKeyReturns) {
     const char* key;
     const char* firstRow;  // the page's first visible line afterwards
   };
-  // The page is 42 lines (heading, blank, 40 items) in a view of 17.
+  // The page is 42 lines (heading, blank, 40 items) in a view of 18.
   const Step steps[] = {
-      {"down", ""},          {"down", "• Line 1"},  {"up", ""},           {"pgdown", "• Line 17"},
-      {"end", "• Line 24"},  {"down", "• Line 24"}, {"pgup", "• Line 7"}, {"home", "# Long page"},
+      {"down", ""},          {"down", "• Line 1"},  {"up", ""},           {"pgdown", "• Line 18"},
+      {"end", "• Line 23"},  {"down", "• Line 23"}, {"pgup", "• Line 5"}, {"home", "# Long page"},
       {"up", "# Long page"},
   };
   for (const Step& step : steps) {
