@@ -54,7 +54,8 @@ Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // ParentPath drops the last element: "a/b" gives "a", "a" gives ".", "/a"
-// gives "/", and "." and "/" stay as they are.
+// gives "/", and "." and "/" stay as they are. A ".." element is an element
+// like any other: ".." gives "." and "../.." gives "..".
 std::string ParentPath(const std::string& path);
 
 }  // namespace ondra::platform

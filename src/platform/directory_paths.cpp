@@ -50,8 +50,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 std::string ParentPath(const std::string& path) {
   const std::string clean = CleanPath(path);
-  // Going up from ".." must climb further, not fall back to ".".
-  if (clean == ".." || clean.ends_with("/..")) return clean + kSeparator + "..";
   const auto last = clean.rfind(kSeparator);
   if (last == std::string::npos) return ".";
   if (last == 0) return std::string(1, kSeparator);

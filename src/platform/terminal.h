@@ -31,6 +31,14 @@ Result<void> EnterTerminalMode(const TerminalModes& modes);
 // signal handler; does nothing when the terminal is not in our mode.
 void RestoreTerminal();
 
+// ReleaseTerminalForExit is RestoreTerminal for a process about to end on an
+// error: a program's screen vanishes with the alternate screen, so its last
+// message must be written after this, on the screen the user is left with.
+// Every later WriteToTerminal is dropped, so that a frame still on its way
+// cannot paint over that message. Returns whether the terminal was in our
+// mode (and so has just been given back).
+bool ReleaseTerminalForExit();
+
 // WriteToTerminal writes bytes to standard output in as few writes as the
 // system allows (one frame should reach the terminal whole, not line by
 // line as stdio's line buffering would send it).

@@ -18,6 +18,7 @@ namespace {
 termios savedTermios;
 std::atomic<bool> modeActive{false};
 bool altScreenOn = false;
+std::atomic<bool> releasedForExit{false};
 
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 std::array<struct sigaction, kCrashSignals.size()> previousCrashActions;
@@ -138,15 +139,30 @@ Result<void> EnterTerminalMode(const TerminalModes& modes) {
   return {};
 }
 
-void RestoreTerminal() {
-  if (!modeActive.exchange(false)) return;
+namespace {
+
+bool GiveTerminalBack() {
+  if (!modeActive.exchange(false)) return false;
   WriteAll(STDOUT_FILENO, "\x1b[?2004l\x1b[?25h");
   if (altScreenOn) WriteAll(STDOUT_FILENO, "\x1b[?1049l");
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
   RemoveCrashHandlers();
+  return true;
+}
+
+}  // namespace
+
+void RestoreTerminal() { GiveTerminalBack(); }
+
+bool ReleaseTerminalForExit() {
+  // Frames stop first: one written between the restore and the flag would
+  // land on the normal screen.
+  releasedForExit.store(true);
+  return GiveTerminalBack();
 }
 
 void WriteToTerminal(std::string_view bytes) {
+  if (releasedForExit.load()) return;
   while (!bytes.empty()) {
     ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;

@@ -17,6 +17,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
 
+// The terminal changed size, for the renderer alone: the model hears of it
+// from whoever watches the size for it.
+struct TerminalResizedMsg {
+  int width = 0;
+  int height = 0;
+};
+
 // Runs on its own thread and owns only shared state, so it can never touch a
 // program that has gone.
 void ReadKeys(std::shared_ptr<platform::InputSource> input, std::shared_ptr<detail::Inbox> inbox,
@@ -117,18 +124,23 @@ struct Program::Loop {
     auto inbox = inbox_;
     bool quitOnSignals = options_.quitOnSignals;
     bool terminal = terminal_;
-    signalId_ =
-        platform::SubscribeSignals({platform::Signal::Terminate, platform::Signal::HangUp,
-                                    platform::Signal::Interrupt, platform::Signal::WindowChange},
-                                   [inbox, quitOnSignals, terminal](platform::Signal signal) {
-                                     if (signal == platform::Signal::WindowChange) {
-                                       if (!terminal) return;
-                                       auto size = platform::GetTerminalSize();
-                                       inbox->Post(WindowSizeMsg{size.width, size.height});
-                                     } else if (quitOnSignals) {
-                                       inbox->Post(QuitMsg{});
-                                     }
-                                   });
+    bool resizeMessages = options_.resizeMessages;
+    signalId_ = platform::SubscribeSignals(
+        {platform::Signal::Terminate, platform::Signal::HangUp, platform::Signal::Interrupt,
+         platform::Signal::WindowChange},
+        [inbox, quitOnSignals, terminal, resizeMessages](platform::Signal signal) {
+          if (signal == platform::Signal::WindowChange) {
+            if (!terminal) return;
+            auto size = platform::GetTerminalSize();
+            if (resizeMessages) {
+              inbox->Post(WindowSizeMsg{size.width, size.height});
+            } else {
+              inbox->Post(TerminalResizedMsg{size.width, size.height});
+            }
+          } else if (quitOnSignals) {
+            inbox->Post(QuitMsg{});
+          }
+        });
   }
 
   bool FrameDue() const { return dirty_ && Clock::now() >= nextFrame_; }
@@ -136,6 +148,11 @@ struct Program::Loop {
   void Handle(Msg msg) {
     if (const auto* failed = MsgAs<detail::CommandFailedMsg>(msg)) {
       failure_ = Error("command failed: " + failed->what);
+      return;
+    }
+    if (const auto* resized = MsgAs<TerminalResizedMsg>(msg)) {
+      renderer_.Resize(resized->width, resized->height);
+      dirty_ = true;
       return;
     }
     if (options_.filter) {

@@ -44,6 +44,13 @@ struct ProgramOptions {
   int height = 0;
   // Terminate, hang-up and interrupt signals become a quit.
   bool quitOnSignals = true;
+  // A resize of the terminal (its window-change signal) becomes a
+  // window-size message. Off for a model whose owner watches the size itself
+  // and sends the messages (the wizard's size watcher): one resize must
+  // reach the model once. Either way the program redraws the whole screen
+  // at the new size, since the terminal may have cut or moved what was on
+  // it, and the size at start is sent.
+  bool resizeMessages = true;
   // How long a lone ESC waits for a following byte before it counts as "esc".
   std::chrono::milliseconds escapeTimeout{50};
   // How long the end of Run waits for commands still running; the rest are

@@ -9,6 +9,7 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include "platform/console.h"
+#include "platform/terminal.h"
 #include "utils/log_format.h"
 
 namespace ondra::log {
@@ -205,14 +206,26 @@ void Write(Level level, std::string_view message) {
 
 void WriteFatal(std::string_view message) {
   State& s = state();
-  s.logger.log(spdlog::level::critical, std::string_view(message));
-  s.logger.flush();
+  // A full-screen program draws on the alternate screen, which leaving it
+  // wipes: the terminal is given back first, so that the line is written
+  // where the user can still read it.
+  const bool screenWasHeld = platform::ReleaseTerminalForExit();
   std::function<void()> hook;
   {
     std::lock_guard lock(s.hookMutex);
     hook = s.fatalHook;
   }
   if (hook) hook();
+  if (screenWasHeld) {
+    // The log may be a file (the wizard's debug log): the line goes to the
+    // terminal as well, and only once when the log is that terminal.
+    const std::string line = std::string(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!s.sink->ToTerminal()) s.logger.log(spdlog::level::critical, message);
+  } else {
+    s.logger.log(spdlog::level::critical, message);
+  }
+  s.logger.flush();
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(1);

@@ -42,8 +42,8 @@ void UseWriter(std::function<void(std::string_view)> writer);
 void SetBatching(bool on);
 void Flush();
 
-// Run before the process ends on a fatal record (the terminal UI restores the
-// terminal here). One hook; a later call replaces it.
+// Run on a fatal record before the line is written, once a full-screen
+// program's terminal has been given back. One hook; a later call replaces it.
 void SetFatalHook(std::function<void()> hook);
 
 // Enabled tells whether records of this level are written.
@@ -78,7 +78,9 @@ template <typename... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
   Emit(Level::Error, format, std::forward<Args>(args)...);
 }
-// Fatal logs, then ends the process with status 1.
+// Fatal logs, then ends the process with status 1. While a full-screen
+// program holds the terminal, the terminal is restored first and the line
+// also goes to standard error, so that it stays on the screen left behind.
 template <typename... Args>
 [[noreturn]] void Fatal(fmt::format_string<Args...> format, Args&&... args) {
   WriteFatal(fmt::format(format, std::forward<Args>(args)...));

@@ -65,6 +65,11 @@ tui::Cmd mainModel::handleOwn(const tui::Msg& msg) {
   if (tui::MsgAs<GoToWarningScreenMsg>(msg)) return openExitWarning();
   if (tui::MsgAs<ExitSubscreensMsg>(msg)) return exitSubscreens();
   if (tui::MsgAs<ReturnToLoadSessionMsg>(msg)) return returnToSessionList();
+  if (auto* m = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
+    // Every screen lays itself out again for each one: the debug log shows
+    // how often that happens.
+    log::Debug("window size: {} x {}", m->width, m->height);
+  }
   if (auto* m = tui::MsgAs<SaveDataMsg>(msg)) {
     for (const auto& [key, value] : m->Values) dataStore_[key] = value;
   }

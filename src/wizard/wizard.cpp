@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,14 +29,40 @@ namespace {
 // in progress.
 std::atomic<tui::Program*> runningProgram{nullptr};
 
-// The session loader's password decryption and its wizard-log writer. The
-// loader warns while a session is being read, before its answers replace
-// "config", so the log named at start is the one to write to.
-void installSessionHooks(const std::string& logFileName) {
-  DataStore logOnly{{"config", std::map<std::string, std::string>{{"OndraLog", logFileName}}}};
+// The wizard log that the main model's data store names ("config", entry
+// "OndraLog"), for the session loader's warnings. The loader runs inside a
+// screen's Update, where the data store is out of reach; the message filter,
+// which sees the root model before each message, keeps this in step with
+// it. Loading a session replaces "config", and from then on the warnings go
+// to the log of that earlier run.
+class DataStoreLog {
+ public:
+  explicit DataStoreLog(std::string path) : path_(std::move(path)) {}
+
+  void Follow(const DataStore& data) {
+    std::string path = session::LogFileName(data);
+    std::lock_guard lock(mutex_);
+    if (path != path_) path_ = std::move(path);
+  }
+
+  void Write(const std::string& line) const {
+    std::string path;
+    {
+      std::lock_guard lock(mutex_);
+      path = path_;
+    }
+    session::AppendLogLine(path, line);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string path_;
+};
+
+void installSessionHooks(std::shared_ptr<DataStoreLog> log) {
   session::InstallSessionHooks(
       {[](const std::string& stored) { return session::DecryptPassword(stored); },
-       [logOnly](const std::string& line) { session::WriteToLog(line, logOnly); }});
+       [log = std::move(log)](const std::string& line) { log->Write(line); }});
 }
 
 // The screens the main model creates itself: installation type, exit
@@ -50,13 +77,18 @@ ScreenFactories screenFactories() {
   return factories;
 }
 
-// Saves the session when the quit goes by; every message passes unchanged.
-tui::MessageFilter messageFilter() {
-  return session::QuitFilter([](tui::Model& root) {
+// Keeps the loader's log in step with the data store and saves the session
+// when the quit goes by; every message passes unchanged.
+tui::MessageFilter messageFilter(std::shared_ptr<DataStoreLog> log) {
+  tui::MessageFilter saveOnQuit = session::QuitFilter([](tui::Model& root) {
     auto* main = root.As<mainModel>();
     return main ? session::SessionView{&main->MutableData(), main->CurrentWorkflow().WorkflowName}
                 : session::SessionView{};
   });
+  return [log = std::move(log), saveOnQuit](tui::Model& root, tui::Msg msg) {
+    if (const auto* main = root.As<mainModel>()) log->Follow(main->Data());
+    return saveOnQuit(root, std::move(msg));
+  };
 }
 
 DataStore startingData(const std::string& version, const std::string& logFileName) {
@@ -81,7 +113,8 @@ std::unique_ptr<SizeWatcher> startSizeWatcher() {
 }  // namespace
 
 Result<> Wizard(const std::string& version, const std::string& logFileName) {
-  installSessionHooks(logFileName);
+  auto loaderLog = std::make_shared<DataStoreLog>(logFileName);
+  installSessionHooks(loaderLog);
   ScreenFactories factories = screenFactories();
   if (!factories.installationType) {
     log::Error("{}: {}", "wizard failed to start up", "no installation-type screen in this build");
@@ -89,7 +122,12 @@ Result<> Wizard(const std::string& version, const std::string& logFileName) {
   }
   mainModel root(std::move(factories), workflows::DefaultRegistry(),
                  startingData(version, logFileName));
-  tui::Program program(std::move(root), {.altScreen = true, .filter = messageFilter()});
+  // The size watcher alone tells the screens of a resize: with the
+  // program's own window-size messages as well, each resize would reach
+  // them twice.
+  tui::Program program(
+      std::move(root),
+      {.altScreen = true, .filter = messageFilter(std::move(loaderLog)), .resizeMessages = false});
   runningProgram.store(&program);
   auto watcher = startSizeWatcher();
   auto result = program.Run();

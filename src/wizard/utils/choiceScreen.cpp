@@ -38,6 +38,7 @@ std::string ChoiceCursor::Rows() const {
 ChoiceScreen::ChoiceScreen(ChoiceScreenSpec spec)
     : chrome(spec.bindings, spec.hideHelp), spec_(std::move(spec)) {
   cursor.choices = spec_.choices;
+  chrome.helpPage = spec_.helpPage;
 }
 
 tui::Cmd ChoiceScreen::Init() const {
@@ -87,11 +88,7 @@ ChoiceUpdate ChoiceScreen::Update(const tui::Msg& msg) {
 }
 
 std::string ChoiceScreen::View(std::string_view extra) const {
-  if (chrome.helpDisplayed) {
-    Result<std::string> page =
-        spec_.helpPage ? spec_.helpPage() : Result<std::string>(Fail("no help page"));
-    return chrome.HelpPageView(spec_.title, page);
-  }
+  if (chrome.helpDisplayed) return chrome.HelpPageView(spec_.title);
   return chrome.View(spec_.title, spec_.prompt + cursor.Rows() + std::string(extra));
 }
 

@@ -11,8 +11,32 @@ namespace ondra::wizard {
 
 namespace {
 
+constexpr const char* kHelpFooter = "Press any key to return";
+constexpr const char* kScrollingHelpFooter =
+    "↑/↓ PgUp/PgDn Home/End: scroll the page. Any other key: return";
+
 bool KeyIs(const tui::KeyMsg& key, const toggleControls::BindingTable& table, const char* name) {
   return tui::widgets::Matches(key, table.at(name));
+}
+
+// Moves the page for a scroll key; false for any other key.
+bool ScrollPage(tui::widgets::Viewport& page, const std::string& key) {
+  if (key == "up") {
+    page.LineUp(1);
+  } else if (key == "down") {
+    page.LineDown(1);
+  } else if (key == "pgup") {
+    page.PageUp();
+  } else if (key == "pgdown") {
+    page.PageDown();
+  } else if (key == "home") {
+    page.GotoTop();
+  } else if (key == "end") {
+    page.GotoBottom();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -39,7 +63,12 @@ void ScreenChrome::Apply(const tui::Msg& msg) {
 }
 
 ChromeKey ScreenChrome::HandleKey(const tui::KeyMsg& key) {
+  return HandleKey(key, CurrentScreenSize());
+}
+
+ChromeKey ScreenChrome::HandleKey(const tui::KeyMsg& key, ScreenSize size) {
   if (helpDisplayed) {
+    if (scrollHelp(key, size)) return ChromeKey::Handled;
     helpDisplayed = false;
     return ChromeKey::Handled;
   }
@@ -47,6 +76,7 @@ ChromeKey ScreenChrome::HandleKey(const tui::KeyMsg& key) {
   const auto& screen = toggleControls::ScreenBindings();
   if (!hideHelp_ && KeyIs(key, toggles, "Help")) {
     helpDisplayed = true;
+    helpOffset_ = 0;
     return ChromeKey::Handled;
   }
   if (KeyIs(key, toggles, "ShowShortcuts")) {
@@ -68,12 +98,36 @@ std::string ScreenChrome::View(std::string_view title, std::string_view body) co
                          tui::style::Wrap(body, GetTerminalWidth()), HelpBar());
 }
 
-std::string ScreenChrome::HelpPageView(std::string_view title,
-                                       const Result<std::string>& page) const {
-  if (!page) return page.error().message();
+Result<std::string> ScreenChrome::helpMarkdown() const {
+  return helpPage ? helpPage() : Result<std::string>(Fail("no help page"));
+}
+
+// The page is laid out afresh for each key, as for each view: the terminal
+// may have changed size since, and the offset is kept within the page as it
+// is now.
+bool ScreenChrome::scrollHelp(const tui::KeyMsg& key, ScreenSize size) {
+  Result<std::string> markdown = helpMarkdown();
+  if (!markdown) return false;
+  HelpPageBody page(*markdown, size);
+  if (!page.Scrolls()) return false;
+  page.SetOffset(helpOffset_);
+  if (!ScrollPage(page.Viewport(), key.key)) return false;
+  helpOffset_ = page.Offset();
+  return true;
+}
+
+std::string ScreenChrome::HelpPageView(std::string_view title) const {
+  return HelpPageView(title, CurrentScreenSize());
+}
+
+std::string ScreenChrome::HelpPageView(std::string_view title, ScreenSize size) const {
+  Result<std::string> markdown = helpMarkdown();
+  if (!markdown) return markdown.error().message();
+  HelpPageBody page(*markdown, size);
+  page.SetOffset(helpOffset_);
   std::string helpTitle = std::string(title) + " - Help";
-  return PrintWithLayout(GetTitle(helpTitle, StepNumber, TotalSteps), MarkdownViewPort(*page),
-                         "Press any key to return");
+  return PrintWithLayout(GetTitle(helpTitle, StepNumber, TotalSteps, size.width), page.View(),
+                         page.Scrolls() ? kScrollingHelpFooter : kHelpFooter, size);
 }
 
 DataStore ScreenChrome::ToggleState() const { return {{kToggledControlsKey, help.ShowAll()}}; }

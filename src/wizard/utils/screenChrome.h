@@ -5,6 +5,7 @@
 // first, and draws its body through it; only its own texts, binding names
 // and extra keys remain the screen's.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tui/widgets/help.h"
 #include "wizard/common/data_store.h"
 #include "wizard/components/kx/toggleControls/keyBindings.h"
+#include "wizard/utils/layout.h"
 
 namespace ondra::wizard {
 
@@ -43,17 +45,23 @@ class ScreenChrome {
   // type are ignored). Other messages are left alone.
   void Apply(const tui::Msg& msg);
 
-  // A key while the help page shows only hides it; "ctrl+h" shows it,
+  // While the help page shows, "up", "down", "pgup", "pgdown", "home" and
+  // "end" scroll a page longer than the screen, and any other key (any key
+  // at all when the page fits) only hides it. Otherwise "ctrl+h" shows it,
   // "ctrl+k" flips the full help; "enter", "ctrl+b" and "ctrl+e" are named
-  // for the screen to act on.
+  // for the screen to act on. The size is the terminal's unless given.
   ChromeKey HandleKey(const tui::KeyMsg& key);
+  ChromeKey HandleKey(const tui::KeyMsg& key, ScreenSize size);
 
   // The title line for this screen's step, then the body (word-wrapped at
   // the terminal width) and the help bar pinned to the bottom.
   std::string View(std::string_view title, std::string_view body) const;
-  // The help page: title + " - Help", the Markdown page, "Press any key to
-  // return"; the lookup error's text alone when the page is missing.
-  std::string HelpPageView(std::string_view title, const Result<std::string>& page) const;
+  // The help page: title + " - Help", the Markdown page of helpPage at its
+  // scroll position, and "Press any key to return" (for a page longer than
+  // the screen, the scroll keys and "any other key"); the lookup error's
+  // text alone when the page is missing.
+  std::string HelpPageView(std::string_view title) const;
+  std::string HelpPageView(std::string_view title, ScreenSize size) const;
 
   std::string HelpBar() const;
   // "toggled_controls_state" with the current flag, for the screen's save.
@@ -63,10 +71,17 @@ class ScreenChrome {
   tui::widgets::Help help = toggleControls::StyleHelpMenu();
   int StepNumber = 0;
   int TotalSteps = 0;
+  // The help page's Markdown (usually the help asset lookup); none shows
+  // the error "no help page".
+  std::function<Result<std::string>()> helpPage;
 
  private:
+  bool scrollHelp(const tui::KeyMsg& key, ScreenSize size);
+  Result<std::string> helpMarkdown() const;
+
   std::vector<std::string> bindings_;
   bool hideHelp_ = false;
+  int helpOffset_ = 0;  // lines of the help page scrolled past
 };
 
 }  // namespace ondra::wizard

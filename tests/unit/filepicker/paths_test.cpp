@@ -30,8 +30,10 @@ TEST(PickerPathsTest, ParentDropsTheLastElement) {
       {".", "."},
       {"a", "."},
       {"a/b/", "a"},
-      {"..", "../.."},
+      {"..", "."},
+      {"../..", ".."},
       {"../x", ".."},
+      {"a/..", "."},
   };
   for (const auto& [path, parent] : cases) EXPECT_EQ(ParentPath(path), parent) << path;
 }

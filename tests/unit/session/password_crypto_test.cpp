@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/user.h"
 #include "support/working_folder.h"
 
@@ -116,8 +118,34 @@ TEST(Base64Test, RoundTripsEveryLength) {
   }
   EXPECT_EQ(EncodeBase64("ab"), "YWI=");
   EXPECT_EQ(EncodeBase64("a"), "YQ==");
-  EXPECT_FALSE(DecodeBase64("YQ=a"));
-  EXPECT_FALSE(DecodeBase64("Y==="));
+}
+
+// Only the one encoding of some bytes decodes: text that differs from it
+// only in bits no byte uses is refused rather than read as the same bytes.
+TEST(Base64Test, DecodesOnlyCanonicalText) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> bytes;  // nothing: refused
+  };
+  const Case cases[] = {
+      {"", std::string()},         {"YQ==", std::string("a")},
+      {"YWI=", std::string("ab")}, {"YWJj", std::string("abc")},
+      {"fQ==", std::string("}")},  {"/w==", std::string("\xff")},
+      {"YQ=a", std::nullopt},      {"Y===", std::nullopt},
+      {"fa==", std::nullopt},                               // "}" with four stray bits
+      {"YR==", std::nullopt},      {"YWJ=", std::nullopt},  // "ab" with two stray bits
+      {"YWL=", std::nullopt},      {"YWJjYR==", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto decoded = DecodeBase64(c.text);
+    if (!c.bytes) {
+      EXPECT_FALSE(decoded) << c.text << " decoded as " << *decoded;
+      continue;
+    }
+    ASSERT_TRUE(decoded) << c.text << ": " << decoded.error().message();
+    EXPECT_EQ(*decoded, *c.bytes) << c.text;
+    EXPECT_EQ(EncodeBase64(*decoded), c.text);
+  }
 }
 
 TEST(CurrentUserTest, NamesTheAccount) {

@@ -1,5 +1,6 @@
 // The running wizard in a pseudo-terminal: start, keys it must ignore, the
-// ways it ends, and terminal sizes it must survive.
+// ways it ends (a fatal error included), terminal sizes it must survive and
+// the log files it writes to.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,32 @@ class WizardStart : public ::testing::Test {
   }
 
   static constexpr const char* kWelcome = "What would you like to do?";
+  static constexpr const char* kLoadRow = "[*] I want to select and load a previous session";
+
+  // From the welcome screen to the session list, by the last row.
+  static void OpenSessionList(Terminal& t) {
+    ASSERT_TRUE(t.WaitForText(kWelcome)) << t.Screen();
+    if (t.Screen().find(kLoadRow) == std::string::npos) t.SendKey("up");
+    ASSERT_TRUE(t.WaitForText(kLoadRow)) << t.Screen();
+    t.SendKey("enter");
+  }
+
+  // The wizard's own log, named when the process started.
+  fs::path StartLog() const {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename().string().rfind("OndraLog_", 0) == 0) return entry.path();
+    }
+    return {};
+  }
+
+  // Lines of a file that hold the text; 0 for a file that is not there.
+  static int LinesWith(const fs::path& file, const std::string& text) {
+    if (file.empty()) return 0;
+    std::ifstream in(file);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
+    return count;
+  }
 
   static void ExpectCleanEnd(Terminal& t) {
     t.Terminate();
@@ -161,6 +188,72 @@ TEST_F(WizardStart, SurvivesAResizeStorm) {
   t.Resize(100, 30);
   EXPECT_TRUE(t.WaitForText(kWelcome)) << t.Screen();
   EXPECT_TRUE(t.Running());
+  ExpectCleanEnd(t);
+}
+
+TEST_F(WizardStart, FatalErrorIsLeftOnTheNormalScreen) {
+  // A session to offer, and a "data" that cannot be listed: opening the
+  // session list is fatal.
+  std::ofstream(dir_ / ".lastsession") << "{}";
+  std::ofstream(dir_ / "data") << "not a folder";
+  Terminal& t = Start(100, 30);
+  ASSERT_TRUE(WaitForWizard(t)) << t.Screen();
+  OpenSessionList(t);
+  auto status = t.WaitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << t.Screen();
+  EXPECT_TRUE(status->exited()) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 1);
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_TRUE(t.TermiosUnchanged());
+  EXPECT_NE(t.Screen().find("error reading folder ./data"), std::string::npos) << t.Screen();
+}
+
+TEST_F(WizardStart, OneResizeReachesTheScreensOnce) {
+  Terminal& t = Start(100, 30, {"wizard", "-d"});
+  ASSERT_TRUE(WaitForWizard(t)) << t.Screen();
+  ASSERT_TRUE(t.WaitForText("CTRL+K: hide keyboard shortcuts")) << t.Screen();
+  t.Resize(120, 40);
+  const std::string resized = "window size: 120 x 40";
+  ASSERT_TRUE(t.WaitFor([&] { return LinesWith(StartLog(), resized) >= 1; }, 5s)) << t.Screen();
+  // The size watcher reports the change just before it sends its message; a
+  // key typed after that report reaches the screen after that message and
+  // after anything sent at the resize itself.
+  ASSERT_TRUE(t.WaitFor(
+      [&] {
+        return t.Output().find("terminal size changed: 100 x 30 -> 120 x 40") != std::string::npos;
+      },
+      5s))
+      << t.Output();
+  t.SendKey("ctrl+k");
+  ASSERT_TRUE(t.WaitForNoText("hide keyboard shortcuts")) << t.Screen();
+  EXPECT_EQ(LinesWith(StartLog(), resized), 1);
+  ExpectCleanEnd(t);
+}
+
+TEST_F(WizardStart, ALoadedSessionsWarningsGoToItsOwnLog) {
+  // An earlier run with its own log, and a password no one can decrypt.
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "fail_earlier_20250101_000000.json")
+      << R"({"config": {"OndraLog": "earlier.log", "ondra_version": "0.1.0"},)"
+      << R"( "sshPassword_encrypted": "AAAA"})";
+  const std::string warning = "Warning: Failed to decrypt SSH password from session";
+  Terminal& t = Start(100, 30);
+  ASSERT_TRUE(WaitForWizard(t)) << t.Screen();
+  // Loaded twice: the first warning comes while this run's answers are in
+  // use, the second after the record's answers (and its log) replaced them.
+  for (int load = 1; load <= 2; ++load) {
+    OpenSessionList(t);
+    ASSERT_TRUE(t.WaitForText("[*] fail_earlier_20250101_000000")) << t.Screen();
+    t.SendKey("enter");
+    ASSERT_TRUE(t.WaitFor(
+        [&] {
+          return LinesWith(StartLog(), warning) + LinesWith(dir_ / "earlier.log", warning) == load;
+        },
+        5s))
+        << t.Screen();
+  }
+  EXPECT_EQ(LinesWith(StartLog(), warning), 1);
+  EXPECT_EQ(LinesWith(dir_ / "earlier.log", warning), 1);
   ExpectCleanEnd(t);
 }
 

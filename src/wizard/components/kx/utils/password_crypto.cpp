@@ -154,6 +154,15 @@ Result<std::string> DecodeBase64(const std::string& text) {
   const bool wellFormed =
       text.size() % 4 == 0 && text.find_first_not_of(kAlphabet) >= text.size() - padding;
   if (!wellFormed) return Fail("illegal base64 data");
+  // The last character before the padding carries bits that no byte uses
+  // (four before "==", two before "="). They must be zero: otherwise several
+  // texts would decode to the same bytes, and only one of them is the
+  // encoding of those bytes.
+  if (padding > 0) {
+    const auto last = kAlphabet.find(text[text.size() - padding - 1]);
+    const std::size_t unusedBits = padding == 2 ? 0x0f : 0x03;
+    if ((last & unusedBits) != 0) return Fail("illegal base64 data");
+  }
   std::string bytes(text.size() / 4 * 3, '\0');
   const int size = EVP_DecodeBlock(Bytes(bytes), Bytes(text), static_cast<int>(text.size()));
   if (size < 0) return Fail("illegal base64 data");

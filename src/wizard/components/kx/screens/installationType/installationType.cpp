@@ -51,6 +51,7 @@ bool CanLoadPreviousSession() {
 
 Model::Model(bool canLoad) : chrome({"UpDownNav", "Continue", "Exit"}) {
   cursor.choices = Rows(canLoad);
+  chrome.helpPage = [] { return helpScreens::Asset(kHelpAsset); };
 }
 
 Model NewModel() { return Model(CanLoadPreviousSession()); }
@@ -116,7 +117,7 @@ std::string Model::body() const {
 }
 
 std::string Model::View() const {
-  if (chrome.helpDisplayed) return chrome.HelpPageView(kTitle, helpScreens::Asset(kHelpAsset));
+  if (chrome.helpDisplayed) return chrome.HelpPageView(kTitle);
   // Outside the workflows the title goes to the layout as it is.
   return PrintWithLayout(kTitle, tui::style::Wrap(body(), GetTerminalWidth()), chrome.HelpBar());
 }

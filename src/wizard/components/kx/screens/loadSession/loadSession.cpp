@@ -36,6 +36,7 @@ Model::Model(std::vector<SessionEntry> entries, SessionLoader loader)
       chrome({"UpDownNav", "Continue", "Back", "Exit"}),
       loader_(std::move(loader)) {
   if (!loader_) loader_ = [](const std::string& path) { return session::LoadSession(path); };
+  chrome.helpPage = [] { return helpScreens::Asset(kHelpAsset); };
 }
 
 Model NewModel() {
@@ -101,7 +102,7 @@ std::string Model::rows() const {
 }
 
 std::string Model::View() const {
-  if (chrome.helpDisplayed) return chrome.HelpPageView(kTitle, helpScreens::Asset(kHelpAsset));
+  if (chrome.helpDisplayed) return chrome.HelpPageView(kTitle);
   return PrintWithLayout(GetTitle(kTitle, 0, 0), kPrompt + rows(), chrome.HelpBar());
 }
 
