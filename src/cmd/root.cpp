@@ -6,7 +6,6 @@
 #include "cmd/parser.h"
 #include "cmd/utils.h"
 #include "platform/clock.h"
-#include "tui/program.h"
 #include "utils/log.h"
 
 namespace ondra::cmd {
@@ -66,9 +65,6 @@ int Main(int argc, char** argv) {
   LogFileName();
   LoadDotEnv();
   LogInit();
-  // A fatal log line ends the process at once; a running screen must not
-  // leave the terminal in raw mode behind it.
-  log::SetFatalHook([] { tui::RestoreTerminal(); });
   std::vector<std::string> args(argv + 1, argv + argc);
   auto result = Execute(kVersion, args);
   if (!result) {

@@ -131,8 +131,6 @@ struct State {
   spdlog::logger logger{"ondra", sink};
   std::atomic<Level> level{Level::Info};
   std::atomic<Format> format{Format::Plain};
-  std::mutex hookMutex;
-  std::function<void()> fatalHook;
 };
 
 State& state() {
@@ -186,12 +184,6 @@ void SetBatching(bool on) {
 }
 void Flush() { state().logger.flush(); }
 
-void SetFatalHook(std::function<void()> hook) {
-  State& s = state();
-  std::lock_guard lock(s.hookMutex);
-  s.fatalHook = std::move(hook);
-}
-
 bool Enabled(Level level) { return static_cast<int>(level) <= static_cast<int>(GetLevel()); }
 
 void Write(Level level, std::string_view message) {
@@ -210,12 +202,6 @@ void WriteFatal(std::string_view message) {
   // wipes: the terminal is given back first, so that the line is written
   // where the user can still read it.
   const bool screenWasHeld = platform::ReleaseTerminalForExit();
-  std::function<void()> hook;
-  {
-    std::lock_guard lock(s.hookMutex);
-    hook = s.fatalHook;
-  }
-  if (hook) hook();
   if (screenWasHeld) {
     // The log may be a file (the wizard's debug log): the line goes to the
     // terminal as well, and only once when the log is that terminal.

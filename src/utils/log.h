@@ -42,10 +42,6 @@ void UseWriter(std::function<void(std::string_view)> writer);
 void SetBatching(bool on);
 void Flush();
 
-// Run on a fatal record before the line is written, once a full-screen
-// program's terminal has been given back. One hook; a later call replaces it.
-void SetFatalHook(std::function<void()> hook);
-
 // Enabled tells whether records of this level are written.
 bool Enabled(Level level);
 
