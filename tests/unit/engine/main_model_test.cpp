@@ -84,6 +84,7 @@ struct NavigationCase {
   const char* name;
   std::vector<Move> moves;
 };
+void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
 
 class Navigation : public MainModelTest, public ::testing::WithParamInterface<NavigationCase> {};
 

@@ -28,6 +28,7 @@ struct NumberingCase {
   std::vector<int> numbers;
   int total;
 };
+void PrintTo(const NumberingCase& c, std::ostream* os) { *os << c.name; }
 
 class Numbering : public ::testing::TestWithParam<NumberingCase> {};
 

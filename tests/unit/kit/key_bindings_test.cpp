@@ -44,6 +44,7 @@ struct KeyMapCase {
   std::vector<Column> full;
   Column shortHelp;
 };
+void PrintTo(const KeyMapCase& c, std::ostream* os) { *os << c.label; }
 
 class CreateKeyMapTest : public ::testing::TestWithParam<KeyMapCase> {};
 

@@ -33,6 +33,7 @@ struct TitleCase {
   int total;
   std::string progress;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.label; }
 
 class GetTitleTest : public ::testing::TestWithParam<TitleCase> {};
 
@@ -77,6 +78,7 @@ struct LayoutCase {
   std::string body;
   std::string help;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
 
 class PrintWithLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -32,6 +32,7 @@ struct SizeCase {
   const char* label;
   ScreenSize size;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.label; }
 
 class MarkdownViewPortTest : public ::testing::TestWithParam<SizeCase> {};
 

@@ -46,6 +46,7 @@ struct BarCase {
   int offset;
   std::vector<std::string> cells;  // from the first row down
 };
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.label; }
 
 class AddScrollBarTest : public ::testing::TestWithParam<BarCase> {};
 

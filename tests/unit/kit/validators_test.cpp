@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_text.h"
 #include "wizard/common/textArea.h"
 #include "wizard/utils/validators.h"
 
@@ -13,6 +14,7 @@ struct ValidityCase {
   std::string text;
   bool valid;
 };
+void PrintTo(const ValidityCase& c, std::ostream* os) { *os << ondra::testing::CaseText(c.text); }
 
 class FqdnTest : public ::testing::TestWithParam<ValidityCase> {};
 
@@ -62,6 +64,7 @@ struct LinesCase {
   std::vector<std::string> invalid;
   std::vector<std::string> valid;
 };
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.label; }
 
 class TextareaLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
@@ -86,6 +89,7 @@ struct DigitCase {
   std::string text;
   bool valid;
 };
+void PrintTo(const DigitCase& c, std::ostream* os) { *os << ondra::testing::CaseText(c.text); }
 
 class DigitValidatorTest : public ::testing::TestWithParam<DigitCase> {};
 

@@ -1,6 +1,7 @@
 #include "utils/clean_string.h"
 
 #include <gtest/gtest.h>
+#include "support/case_text.h"
 
 namespace ondra::utils {
 namespace {
@@ -9,8 +10,9 @@ struct CleanCase {
   std::string text;
   std::string cleaned;
 };
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << ondra::testing::CaseText(c.text); }
 
-class CleanString : public testing::TestWithParam<CleanCase> {};
+class CleanString : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanString, RemovesColoursAndControlWhiteSpace) {
   EXPECT_EQ(cleanString(GetParam().text), GetParam().cleaned);
@@ -18,12 +20,12 @@ TEST_P(CleanString, RemovesColoursAndControlWhiteSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CleanString,
-    testing::Values(CleanCase{"\x1b[1;32mFinished\x1b[0m\r", "Finished"},
-                    CleanCase{"a\tb\nc\r\nd", "abcd"},
-                    CleanCase{"\x1b[38;5;196mred\x1b[m and \x1b[0mplain", "red and plain"},
-                    CleanCase{"no escape here: m", "no escape here: m"},
-                    CleanCase{"lone escape \x1b at the end", "lone escape \x1b at the end"},
-                    CleanCase{"", ""}));
+    ::testing::Values(CleanCase{"\x1b[1;32mFinished\x1b[0m\r", "Finished"},
+                      CleanCase{"a\tb\nc\r\nd", "abcd"},
+                      CleanCase{"\x1b[38;5;196mred\x1b[m and \x1b[0mplain", "red and plain"},
+                      CleanCase{"no escape here: m", "no escape here: m"},
+                      CleanCase{"lone escape \x1b at the end", "lone escape \x1b at the end"},
+                      CleanCase{"", ""}));
 
 }  // namespace
 }  // namespace ondra::utils

@@ -34,6 +34,7 @@ struct ActionCase {
   const char* verb;
   const char* plan;
 };
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.action; }
 
 class EveryAction : public RunCORVANEActionTest, public testing::WithParamInterface<ActionCase> {};
 

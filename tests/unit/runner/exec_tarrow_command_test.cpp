@@ -62,6 +62,7 @@ struct OutputCase {
   std::vector<std::string> lines;
   int exitCode;
 };
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.scenario; }
 
 class ToolOutput : public ExecTarrowCommandTest, public testing::WithParamInterface<OutputCase> {};
 

@@ -45,6 +45,7 @@ struct SplitCase {
   std::vector<std::string> chunks;
   std::vector<std::string> lines;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class StreamOutput : public testing::TestWithParam<SplitCase> {};
 

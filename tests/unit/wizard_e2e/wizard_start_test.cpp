@@ -262,6 +262,7 @@ struct SizeCase {
   int cols;
   int rows;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class WizardSize : public WizardStart, public ::testing::WithParamInterface<SizeCase> {};
 
