@@ -10,6 +10,7 @@
 #include "utils/compact_json.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/inventory.h"
+#include "utils/json_input.h"
 #include "utils/log.h"
 #include "utils/plan_output.h"
 #include "utils/secret_mask.h"
@@ -23,17 +24,29 @@ struct hostnameJSON {
   std::string KxVersion;
 };
 
+// ReadText reads a text key; absent and null both read as empty text.
+Result<std::string> ReadText(const nlohmann::json& object, const char* key) {
+  auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return "";
+  if (!found->is_string()) return Fail(fmt::format("\"{}\" is not a text", key));
+  return found->get<std::string>();
+}
+
+Result<hostnameJSON> ReadHostname(const std::string& compact) {
+  auto json = utils::DecodeJson(compact);
+  if (!json) return Fail(json.error());
+  if (!json->is_object()) return Fail("the parameters are not an object");
+  auto host = ReadText(*json, "primary_host");
+  if (!host) return Fail(host.error());
+  auto version = ReadText(*json, "version");
+  if (!version) return Fail(version.error());
+  return hostnameJSON{std::move(*host), std::move(*version)};
+}
+
 hostnameJSON DecodeHostname(const std::string& compact) {
-  try {
-    auto json = nlohmann::json::parse(compact);
-    hostnameJSON decoded;
-    if (json.contains("primary_host"))
-      decoded.PrimaryHost = json.at("primary_host").get<std::string>();
-    if (json.contains("version")) decoded.KxVersion = json.at("version").get<std::string>();
-    return decoded;
-  } catch (const std::exception& error) {
-    log::Fatal("{}", error.what());
-  }
+  auto decoded = ReadHostname(compact);
+  if (!decoded) log::Fatal("error decoding parameters: {}", decoded.error().message());
+  return std::move(*decoded);
 }
 
 std::string BracketList(const std::vector<std::string>& items) {

@@ -1,6 +1,7 @@
 #include "cmd/utils.h"
 
 #include <iostream>
+#include <string_view>
 
 #include "base/dotenv.h"
 #include "cmd/debug.h"
@@ -12,7 +13,13 @@
 #include "utils/log.h"
 
 namespace ondra::cmd {
-namespace {}  // namespace
+namespace {
+
+// Editors on Windows may start a UTF-8 file with a byte-order mark; it is no
+// part of the parameters and must not reach the tool inside --params.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
 
 void LoadDotEnv() {
   auto text = utils::RealFileSystem().ReadFile(".env");
@@ -54,8 +61,8 @@ Result<std::string> getParmsContent(const std::vector<std::string>& args) {
   if (args.empty()) return Fail("no arguments provided");
   const std::string& path = args.front();
   utils::FileSystem& files = utils::RealFileSystem();
-  if (files.NotExist(path)) {
-    log::Debug("{}: {}", "file does not exist", path);
+  if (auto missing = files.NotExistError(path)) {
+    log::Debug("{}: {}", "file does not exist", missing->message());
     return Fail("file does not exist");
   }
   auto content = files.ReadFile(path);
@@ -63,6 +70,7 @@ Result<std::string> getParmsContent(const std::vector<std::string>& args) {
     log::Debug("{}: {}", "error reading file", content.error().message());
     return Fail("error reading file");
   }
+  if (content->starts_with(kUtf8ByteOrderMark)) content->erase(0, kUtf8ByteOrderMark.size());
   return content;
 }
 
@@ -77,7 +85,8 @@ std::vector<std::string> ParseTarrowArgs(const std::vector<std::string>& values)
       args.push_back("--" + value.substr(0, first));
       args.push_back(value.substr(first + 1));
     } else {
-      log::Warning("Invalid flag: {}", value);
+      // The value may be a password that holds "=": only the name is shown.
+      log::Warning("Invalid flag: {}=… (only one \"=\" is allowed)", value.substr(0, first));
     }
   }
   return args;

@@ -21,11 +21,13 @@ void LogInit();
 Result<> PreRunWizard(Command& command, const std::vector<std::string>& args);
 Result<> PreRun(Command& command, const std::vector<std::string>& args);
 
-// getParmsContent reads the parameters file named by the first argument.
+// getParmsContent reads the parameters file named by the first argument,
+// without a leading UTF-8 byte-order mark.
 Result<std::string> getParmsContent(const std::vector<std::string>& args);
 
 // ParseTarrowArgs turns the --tarrow-arg values into tool arguments:
-// "x" gives --x, "x=y" gives --x and y; other forms are logged and dropped.
+// "x" gives --x, "x=y" gives --x and y; a value with more "=" is dropped
+// with a warning that names the flag but never shows its value.
 std::vector<std::string> ParseTarrowArgs();
 std::vector<std::string> ParseTarrowArgs(const std::vector<std::string>& values);
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utils/json_input.h"
 #include "utils/log.h"
 
 namespace ondra::utils {
@@ -10,15 +11,12 @@ namespace {
 using nlohmann::json;
 
 Result<json> DecodeObject(std::string_view text) {
-  try {
-    json decoded = json::parse(text);
-    if (!decoded.is_object()) {
-      return Fail(fmt::format("cannot decode {} into an object", decoded.type_name()));
-    }
-    return decoded;
-  } catch (const json::exception& error) {
-    return Fail(error.what());
+  auto decoded = DecodeJson(text);
+  if (!decoded) return decoded;
+  if (!decoded->is_object()) {
+    return Fail(fmt::format("cannot decode {} into an object", decoded->type_name()));
   }
+  return decoded;
 }
 
 bool IsInsignificant(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -49,15 +47,19 @@ Result<std::string> Compact(std::string_view text) {
 
 }  // namespace
 
-std::string CompactJSON(std::string_view text) {
-  if (auto decoded = DecodeObject(text); !decoded) {
-    log::Fatal("Error params isnt a JSON: {}", decoded.error().message());
-  }
+Result<std::string> CompactObject(std::string_view text) {
+  if (auto decoded = DecodeObject(text); !decoded) return Fail(decoded.error());
   auto compact = Compact(text);
   if (!compact) {
     log::Debug("Error compacting JSON: {}", compact.error().message());
     return std::string(text);
   }
+  return std::move(*compact);
+}
+
+std::string CompactJSON(std::string_view text) {
+  auto compact = CompactObject(text);
+  if (!compact) log::Fatal("Error params isnt a JSON: {}", compact.error().message());
   return std::move(*compact);
 }
 

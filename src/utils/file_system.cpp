@@ -24,9 +24,15 @@ class RealReader : public FileReader {
 
 class RealFs : public FileSystem {
  public:
-  bool NotExist(const std::string& path) override {
+  bool NotExist(const std::string& path) override { return NotExistError(path).has_value(); }
+
+  std::optional<Error> NotExistError(const std::string& path) override {
     std::error_code error;
-    return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+    if (std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found) {
+      return std::nullopt;
+    }
+    if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return FsError("stat", path, error);
   }
 
   Result<std::unique_ptr<FileReader>> Open(const std::string& path) override {
@@ -76,6 +82,11 @@ class RealFs : public FileSystem {
 };
 
 }  // namespace
+
+std::optional<Error> FileSystem::NotExistError(const std::string& path) {
+  if (!NotExist(path)) return std::nullopt;
+  return FsError("stat", path, std::make_error_code(std::errc::no_such_file_or_directory));
+}
 
 FileSystem& RealFileSystem() {
   static RealFs fs;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,6 +30,10 @@ class FileSystem {
   // NotExist is true only when the file system reports that the path does
   // not exist; every other answer, errors included, is false.
   virtual bool NotExist(const std::string& path) = 0;
+  // NotExistError is the file system's own error when it reports that the
+  // path does not exist ("stat p.json: No such file or directory"), so the
+  // cause can be logged; nothing for every other answer, like NotExist.
+  virtual std::optional<Error> NotExistError(const std::string& path);
   virtual Result<std::unique_ptr<FileReader>> Open(const std::string& path) = 0;
   virtual Result<std::string> ReadFile(const std::string& path) = 0;
   // RemoveAll removes the path and everything below it, never following a

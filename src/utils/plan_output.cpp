@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "utils/clean_string.h"
+#include "utils/json_input.h"
 
 namespace ondra::utils {
 namespace {
@@ -72,14 +73,13 @@ LogJSON ReadRecord(const json& record) {
 }
 
 Result<std::vector<LogJSON>> ReadRecords(std::string_view line) {
+  auto decoded = DecodeJson(line);
+  if (!decoded) return Fail(decoded.error());
   try {
-    json decoded = json::parse(line);
-    if (!decoded.is_array()) throw WrongType{"the output is not a list"};
+    if (!decoded->is_array()) throw WrongType{"the output is not a list"};
     std::vector<LogJSON> records;
-    for (const auto& record : decoded) records.push_back(ReadRecord(record));
+    for (const auto& record : *decoded) records.push_back(ReadRecord(record));
     return records;
-  } catch (const json::exception& error) {
-    return Fail(error.what());
   } catch (const WrongType& error) {
     return Fail(error.message);
   }

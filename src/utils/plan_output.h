@@ -31,8 +31,9 @@ struct LogJSON {
 
 // FromPlanOutput decodes an output line holding a JSON array of exactly one
 // result. Errors: "error unmarshalling plan output JSON: <cause>" (not JSON,
-// or a key of the wrong type) and "expected get infra summary to return a
-// single object".
+// nested or sized beyond the limits of json_input.h, or a key of the wrong
+// type; the cause never quotes the line) and "expected get infra summary to
+// return a single object".
 Result<LogJSON> FromPlanOutput(std::string_view line);
 
 // PlanLogLine is how a run screen writes an output line to its log file: the

@@ -1,6 +1,8 @@
 #include "utils/secret_mask.h"
 
-#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "utils/json_input.h"
 
 namespace ondra::utils {
 namespace {
@@ -29,41 +31,18 @@ std::size_t StringEnd(std::string_view text, std::size_t at) {
   return text.size();
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// DecodeKey turns a string literal into its text, enough to compare it with
-// an ASCII key: "console\u005fpassword" is the same key.
-std::string DecodeKey(std::string_view literal) {
-  std::string key;
-  std::string_view body = literal.substr(1, literal.size() >= 2 ? literal.size() - 2 : 0);
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '\\' || i + 1 >= body.size()) {
-      key += body[i];
-      continue;
-    }
-    char escaped = body[++i];
-    if (escaped != 'u' || i + 4 >= body.size()) {
-      key += escaped;
-      continue;
-    }
-    int value = 0;
-    for (std::size_t k = 1; k <= 4 && value >= 0; ++k) {
-      int digit = HexValue(body[i + k]);
-      value = digit < 0 ? -1 : value * 16 + digit;
-    }
-    key += value > 0 && value < 128 ? static_cast<char>(value) : '?';
-    i += 4;
-  }
-  return key;
+// IsConsolePasswordKey compares a key literal of valid JSON with the key
+// after decoding its escapes, so "console\u005fpassword" is the same key.
+bool IsConsolePasswordKey(std::string_view literal) {
+  std::string_view body = literal.substr(1, literal.size() - 2);
+  if (body.find('\\') == std::string_view::npos) return body == kConsolePasswordKey;
+  auto decoded = nlohmann::json::parse(literal, nullptr, false);
+  return decoded.is_string() && decoded.get_ref<const std::string&>() == kConsolePasswordKey;
 }
 
 // ValueEnd gives the position just past the JSON value starting at "at":
-// a string, a bracketed object or array, or a bare word or number.
+// a string, a bracketed object or array, or a bare word or number. Exact only
+// for valid JSON, which is all it is used on.
 std::size_t ValueEnd(std::string_view text, std::size_t at) {
   if (at >= text.size()) return at;
   if (text[at] == '"') return StringEnd(text, at);
@@ -91,6 +70,12 @@ std::size_t ValueEnd(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::string MaskParams(std::string_view text) {
+  // Where broken JSON ends a value is anyone's guess; guessing is how a
+  // password leaks, so such a text is not shown at all. Nor is one that the
+  // decoders refuse for its depth or size: its error says why.
+  if (!CheckJsonShape(text) || !nlohmann::json::accept(text)) {
+    return std::string(kMaskedSecret);
+  }
   std::string masked;
   masked.reserve(text.size());
   std::size_t i = 0;
@@ -103,10 +88,9 @@ std::string MaskParams(std::string_view text) {
     std::string_view literal = text.substr(i, end - i);
     masked += literal;
     i = end;
+    // In valid JSON a string followed by a colon is a key.
     std::size_t colon = SkipSpace(text, i);
-    if (colon >= text.size() || text[colon] != ':' || DecodeKey(literal) != kConsolePasswordKey) {
-      continue;
-    }
+    if (colon >= text.size() || text[colon] != ':' || !IsConsolePasswordKey(literal)) continue;
     std::size_t value = SkipSpace(text, colon + 1);
     masked += text.substr(i, value - i);
     masked += '"';
@@ -118,6 +102,8 @@ std::string MaskParams(std::string_view text) {
 }
 
 std::vector<std::string> MaskArguments(const std::vector<std::string>& args) {
+  const std::string passwordAssign = std::string(kPasswordFlag) + "=";
+  const std::string paramsAssign = std::string(kParamsFlag) + "=";
   std::vector<std::string> masked;
   masked.reserve(args.size());
   std::string_view previous;
@@ -126,8 +112,11 @@ std::vector<std::string> MaskArguments(const std::vector<std::string>& args) {
       masked.emplace_back(kMaskedSecret);
     } else if (previous == kParamsFlag) {
       masked.push_back(MaskParams(arg));
-    } else if (arg.starts_with(std::string(kPasswordFlag) + "=")) {
-      masked.push_back(std::string(kPasswordFlag) + "=" + std::string(kMaskedSecret));
+    } else if (arg.starts_with(passwordAssign)) {
+      masked.push_back(passwordAssign + std::string(kMaskedSecret));
+    } else if (arg.starts_with(paramsAssign)) {
+      masked.push_back(paramsAssign +
+                       MaskParams(std::string_view(arg).substr(paramsAssign.size())));
     } else {
       masked.push_back(arg);
     }

@@ -10,14 +10,18 @@ namespace ondra::utils {
 inline constexpr std::string_view kMaskedSecret = "********";
 
 // MaskParams hides the value of every "console_password" key of a parameters
-// text, whatever the spacing around it, and leaves the rest as written. It
-// also works on text that is not valid JSON, so nothing leaks from a broken
-// parameters file.
+// text. For valid JSON the value alone becomes kMaskedSecret, at any depth
+// and for a key written with escapes, and every other byte stays as written
+// (key order, spacing, number texts). A text that is not valid JSON, or that
+// the decoders refuse for its depth or size (json_input.h), is shown as
+// kMaskedSecret alone: in broken text no scanner can be sure where a value
+// ends, and the decoder's error already says where the text is wrong.
 std::string MaskParams(std::string_view paramsText);
 
 // MaskArguments hides the argument after "--password" (and the value of a
-// "--password=…" argument) and masks the parameters text that follows
-// "--params". Every log line that shows tool arguments goes through it.
+// "--password=…" argument) and passes the parameters text that follows
+// "--params" (or "--params=") through MaskParams. Every log line that shows
+// tool arguments goes through it.
 std::vector<std::string> MaskArguments(const std::vector<std::string>& args);
 
 }  // namespace ondra::utils

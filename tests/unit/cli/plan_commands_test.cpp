@@ -89,8 +89,25 @@ TEST(PlanCommands, ToolArgumentsFollowTheParameters) {
       run.ToolCalls(),
       ElementsAre(ElementsAre("--no-host-key-check", "plan", "run", "corvane::install", "--params",
                               kCompact, "--verbose", "--user", "admin", "--run-as", "a,b")));
-  EXPECT_THAT(outcome.out, HasSubstr("Invalid flag: a=b=c\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Invalid flag: a=… (only one \"=\" is allowed)\n"));
   EXPECT_THAT(outcome.out, HasSubstr("Tarrow flags: [--verbose --user admin --run-as a,b]\n"));
+}
+
+TEST(PlanCommands, AByteOrderMarkDoesNotReachTheTool) {
+  OndraRun run;
+  run.Write("params.json", std::string("\xEF\xBB\xBF") + kParams);
+  auto outcome = run.Run({"install", "params.json"});
+  ASSERT_EQ(outcome.status, 0) << outcome.all();
+  EXPECT_THAT(run.ToolCalls(), ElementsAre(ElementsAre("--no-host-key-check", "plan", "run",
+                                                       "corvane::install", "--params", kCompact)));
+}
+
+TEST(PlanCommands, AMissingFileIsLoggedWithItsCause) {
+  OndraRun run;
+  auto outcome = run.Run({"install", "missing.json", "--debug"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.out, HasSubstr("msg=\"file does not exist: stat missing.json: No such file "
+                                     "or directory\""));
 }
 
 TEST(PlanCommands, DebugAddsTheToolsDebugLevelAndNeverShowsAPassword) {

@@ -69,5 +69,44 @@ TEST(UpgradeCheck, DecidesWhetherTheUpgradeRuns) {
   }
 }
 
+TEST(UpgradeCheck, NullReadsAsAbsent) {
+  struct Case {
+    std::string name;
+    std::string params;
+    std::string message;
+    std::string host;  // the target handed to the summary plan; none when it never runs
+  };
+  const Case cases[] = {
+      {"host absent", R"({"version": "2025.8.0"})", "corvane upgrade failed", ""},
+      {"host null", R"({"primary_host": null, "version": "2025.8.0"})", "corvane upgrade failed",
+       ""},
+      {"version absent", R"({"primary_host": "kx-primary.example.test"})",
+       "invalid requested kx version \"\"", "kx-primary.example.test"},
+      {"version null", R"({"primary_host": "kx-primary.example.test", "version": null})",
+       "invalid requested kx version \"\"", "kx-primary.example.test"},
+  };
+  for (const auto& c : cases) {
+    OndraRun run;
+    run.Write("params.json", c.params);
+    auto outcome = run.Run({"upgrade", "params.json"});
+    EXPECT_EQ(outcome.status, 1) << c.name << "\n" << outcome.all();
+    EXPECT_THAT(outcome.out, HasSubstr(c.message)) << c.name << "\n" << outcome.all();
+    EXPECT_THAT(outcome.all(), Not(HasSubstr("type must be"))) << c.name;
+    auto calls = run.ToolCalls();
+    ASSERT_GE(calls.size(), 1u) << c.name;
+    EXPECT_EQ(calls[0][5], c.host) << c.name;
+  }
+}
+
+TEST(UpgradeCheck, AValueOfTheWrongTypeEndsWithOurOwnError) {
+  OndraRun run;
+  run.Write("params.json", R"({"primary_host": "kx-primary.example.test", "version": 2025})");
+  auto outcome = run.Run({"upgrade", "params.json"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.out, HasSubstr("error decoding parameters: \"version\" is not a text\n"));
+  EXPECT_THAT(outcome.all(), Not(HasSubstr("json.exception")));
+  EXPECT_TRUE(run.ToolCalls().empty());
+}
+
 }  // namespace
 }  // namespace ondra::testing

@@ -1,5 +1,6 @@
 #include "utils/compact_json.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "utils/log.h"
@@ -52,6 +53,64 @@ TEST_P(CompactJSONFatal, EndsTheProcess) {
 INSTANTIATE_TEST_SUITE_P(Cases, CompactJSONFatal,
                          testing::Values("not json", "[1, 2]", "\"text\"", "",
                                          "{\"a\":1} trailing"));
+
+// The fatal line says where and why, and never quotes the text around the
+// fault, where a password may stand.
+TEST(CompactJSONFatalLine, NamesThePlaceNotTheText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"console_password":"Qv7Xj2Kp)",
+       "Error params isnt a JSON: syntax error at line 1, column 30: unterminated string\n"},
+      {"{\n\"console_password\": Qv7Xj2Kp}",
+       "Error params isnt a JSON: syntax error at line 2, column 21: invalid literal\n"},
+      {R"({"console_password": 98765e99999})", "Error params isnt a JSON: number out of range\n"},
+      {R"({"console_password": "Qv7X\u12"})",
+       "Error params isnt a JSON: syntax error at line 1, column 31: invalid \\u escape in a "
+       "string\n"},
+  };
+  for (const auto& [text, line] : cases) {
+    EXPECT_EXIT(
+        {
+          log::UseWriter([](std::string_view out) { fputs(std::string(out).c_str(), stderr); });
+          CompactJSON(text);
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(testing::EndsWith(line), testing::Not(testing::HasSubstr("Qv7X")),
+                       testing::Not(testing::HasSubstr("9876"))))
+        << text;
+  }
+}
+
+std::string Nested(std::size_t depth) {
+  return R"({"primary_host":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+TEST(CompactJSONDepth, SixtyFourLevelsPassAndDeeperEndTheProcess) {
+  EXPECT_EQ(CompactJSON(Nested(64)), Nested(64));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (std::size_t depth : {std::size_t{65}, std::size_t{100'000}}) {
+    EXPECT_EXIT(
+        {
+          log::UseWriter([](std::string_view out) { fputs(std::string(out).c_str(), stderr); });
+          CompactJSON(Nested(depth));
+        },
+        testing::ExitedWithCode(1),
+        testing::EndsWith("Error params isnt a JSON: JSON nested deeper than 64 levels at line 1, "
+                          "column 80\n"))
+        << depth;
+  }
+}
+
+TEST(GetJSONValue, RefusesDeepTextBeforeDecodingIt) {
+  std::string logged;
+  log::UseWriter([&](std::string_view text) { logged += text; });
+  EXPECT_EQ(getJSONValue(Nested(64), "primary_host"), std::string(63, '[') + std::string(63, ']'));
+  auto deep = getJSONValue(Nested(100'000), "primary_host");
+  ASSERT_FALSE(deep.has_value());
+  EXPECT_EQ(deep.error().message(), "invalid JSON");
+  EXPECT_EQ(logged, "JSON nested deeper than 64 levels at line 1, column 80\n");
+  log::UseStdout();
+}
 
 TEST(GetJSONValue, GivesPlainTextForms) {
   std::string text = R"({"s":"kx1","n":5,"f":1.5,"b":true,"l":["a"],"o":{"k":"v"},"z":null})";

@@ -46,6 +46,8 @@ struct BadLine {
   std::string error;  // exact, or a prefix when it ends with ": "
 };
 
+void PrintTo(const BadLine& line, std::ostream* out) { *out << line.name; }
+
 class FromPlanOutputFails : public testing::TestWithParam<BadLine> {};
 
 TEST_P(FromPlanOutputFails, WithTheRightError) {
@@ -78,6 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"ListItemOfWrongType", R"([{"value":{"compilers":[1]}}])", kUnmarshal},
                     BadLine{"RecordNotObject", "[1]", kUnmarshal}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The record itself is the second level; "value" the third.
+std::string NestedLine(std::size_t depth) {
+  return R"([{"status":"success","value":{"deep":)" + std::string(depth - 3, '[') +
+         std::string(depth - 3, ']') + "}}]";
+}
+
+TEST(FromPlanOutput, SixtyFourLevelsDecodeAndDeeperAreRefused) {
+  EXPECT_TRUE(FromPlanOutput(NestedLine(64)).has_value());
+  for (std::size_t depth : {std::size_t{65}, std::size_t{100'000}}) {
+    auto record = FromPlanOutput(NestedLine(depth));
+    ASSERT_FALSE(record.has_value()) << depth;
+    EXPECT_EQ(record.error().message(),
+              "error unmarshalling plan output JSON: JSON nested deeper than 64 levels at line 1, "
+              "column 99");
+  }
+}
+
+TEST(FromPlanOutput, ADecodingErrorNeverQuotesTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"([{"status":"Qv7Xj2Kp)", "syntax error at line 1, column 21: unterminated string"},
+      {R"([{"status":Qv7Xj2Kp}])", "syntax error at line 1, column 12: invalid literal"},
+      {R"([{"status":"ok"} Qv7Xj2Kp])", "syntax error at line 1, column 18: invalid literal"},
+  };
+  for (const auto& [line, cause] : cases) {
+    auto record = FromPlanOutput(line);
+    ASSERT_FALSE(record.has_value()) << line;
+    EXPECT_EQ(record.error().message(), "error unmarshalling plan output JSON: " + cause);
+  }
+}
 
 TEST(PlanLogLine, TimeThenCleanedLineThenOneLineEnd) {
   std::string line = PlanLogLine("\x1b[32mok\x1b[0m\tdone\r");

@@ -11,6 +11,8 @@ struct MaskCase {
   std::string masked;
 };
 
+void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.name; }
+
 class MaskParamsTest : public testing::TestWithParam<MaskCase> {};
 
 TEST_P(MaskParamsTest, HidesTheConsolePassword) {
@@ -35,11 +37,41 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"ValueThatMentionsTheKeyIsKept", R"({"note":"console_password"})",
                  R"({"note":"console_password"})"},
         MaskCase{"OtherPasswordKeysKept", R"({"ssh_password":"x"})", R"({"ssh_password":"x"})"},
-        MaskCase{"BrokenJsonStillMasked", R"({"console_password":"pw",)",
-                 R"({"console_password":"********",)"},
-        MaskCase{"UnterminatedValue", R"({"console_password":"pw)",
-                 R"({"console_password":"********")"}),
+        MaskCase{"KeyThatOnlyStartsLikeIt", R"({"console_password2":"x","console_passwor":"y"})",
+                 R"({"console_password2":"x","console_passwor":"y"})"},
+        MaskCase{"KeyWithAnEscapedQuoteIsAnotherKey", R"({"x\"console_password":"x"})",
+                 R"({"x\"console_password":"x"})"},
+        MaskCase{"ObjectOrListValue", R"({"console_password":{"a":["}",1]},"b":[1, 2]})",
+                 R"({"console_password":"********","b":[1, 2]})"},
+        MaskCase{"InsideAList", R"([{"console_password":"x"}, {"console_password" : null}])",
+                 R"([{"console_password":"********"}, {"console_password" : "********"}])"},
+        MaskCase{"NumbersAndOrderKeptAsWritten",
+                 R"({"z":1.50,"console_password":"x","a":1e3,"d":12345678901234567890})",
+                 R"({"z":1.50,"console_password":"********","a":1e3,"d":12345678901234567890})"},
+        MaskCase{"NoPasswordAtAll", "  {\"a\" : [ ]}\n", "  {\"a\" : [ ]}\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Broken text gives no sure end for a value, so none of it is shown.
+TEST(MaskParams, ShowsNothingOfTextThatIsNotValidJson) {
+  const std::string password = "Hunter2";
+  const std::pair<const char*, std::string> cases[] = {
+      {"key as value", R"({"primary_host":"h1","console_password":"console_password":"Hunter2"})"},
+      {"text before the value", R"({"console_password":x"console_password" :"Hunter2"})"},
+      {"no colon", R"({"console_password" "Hunter2"})"},
+      {"single quotes", R"({'console_password':'Hunter2'})"},
+      {"unterminated value", R"({"console_password":"Hunter2)"},
+      {"missing closing brace", R"({"console_password":"x","y":"Hunter2")"},
+      {"trailing comma", R"({"console_password":"Hunter2",})"},
+      {"invalid escape", R"({"console_password":"Hunt\qer2"})"},
+      {"control character", "{\"console_password\":\"Hunter2\x01\"}"},
+      {"invalid UTF-8", "{\"console_password\":\"Hunter2\xff\"}"},
+      {"nested too deep", "{\"console_password\":\"Hunter2\",\"x\":" + std::string(64, '[') +
+                              std::string(64, ']') + "}"},
+  };
+  for (const auto& [name, text] : cases) {
+    EXPECT_EQ(MaskParams(text), "********") << name;
+  }
+}
 
 TEST(MaskArguments, HidesPasswordAndParamsSecrets) {
   std::vector<std::string> args{"plan",
@@ -55,6 +87,12 @@ TEST(MaskArguments, HidesPasswordAndParamsSecrets) {
             (std::vector<std::string>{"plan", "run", "--params",
                                       R"({"console_password":"********"})", "--password",
                                       "********", "--user", "admin", "--password=********"}));
+}
+
+TEST(MaskArguments, ParamsGivenWithAnEqualsSignAreMaskedToo) {
+  EXPECT_EQ(MaskArguments({R"(--params={"console_password":"pw"})", "--params=broken\"pw"}),
+            (std::vector<std::string>{R"(--params={"console_password":"********"})",
+                                      "--params=********"}));
 }
 
 TEST(MaskArguments, PasswordAsLastArgumentIsSafe) {

@@ -139,6 +139,23 @@ TEST_F(SessionTest, BadFilesLoadNothing) {
   EXPECT_FALSE(LoadSession(".lastsession", hooks_)) << "missing";
 }
 
+// The record itself is the first level.
+std::string NestedRecord(std::size_t depth) {
+  return R"({"sshUser":"root","deep":)" + std::string(depth - 1, '[') +
+         std::string(depth - 1, ']') + "}";
+}
+
+TEST_F(SessionTest, NestingBeyondSixtyFourLevelsLoadsNothingAndNeverCrashes) {
+  Write(".lastsession", NestedRecord(64));
+  auto loaded = LoadSession(".lastsession", hooks_);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Get<std::string>(*loaded, "sshUser"), "root");
+  for (std::size_t depth : {std::size_t{65}, std::size_t{50'000}}) {
+    Write("data/fail_install_1.json", NestedRecord(depth));
+    EXPECT_FALSE(LoadSession("data/fail_install_1.json", hooks_)) << depth;
+  }
+}
+
 TEST_F(SessionTest, OnlySessionAndRunRecordsAreRead) {
   std::filesystem::create_directories("data");
   const std::string record = "{\"primary_host\": \"p1\"}";

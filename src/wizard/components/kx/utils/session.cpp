@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "utils/file_system.h"
+#include "utils/json_input.h"
 #include "utils/log.h"
 #include "wizard/components/kx/utils/password_crypto.h"
 #include "wizard/components/kx/utils/save_params.h"
@@ -33,12 +34,10 @@ bool MayLoad(const std::string& path) {
          path.find("success_") != std::string::npos;
 }
 
-std::optional<nlohmann::json> ReadObject(const std::string& path) {
+std::optional<std::string> ReadBytes(const std::string& path) {
   auto bytes = utils::RealFileSystem().ReadFile(path == kSessionFile ? "./.lastsession" : path);
   if (!bytes) return std::nullopt;
-  auto object = nlohmann::json::parse(*bytes, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) return std::nullopt;
-  return object;
+  return std::move(*bytes);
 }
 
 void RestorePassword(DataStore& data, const SessionHooks& hooks) {
@@ -106,8 +105,19 @@ std::optional<DataStore> LoadSession(const std::string& path) {
 
 std::optional<DataStore> LoadSession(const std::string& path, const SessionHooks& hooks) {
   if (!MayLoad(path)) return std::nullopt;
-  auto object = ReadObject(path);
-  if (!object) return std::nullopt;
+  auto bytes = ReadBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodeSession(*bytes, hooks);
+}
+
+std::optional<DataStore> DecodeSession(std::string_view bytes, const SessionHooks& hooks) {
+  // The depth limit comes before FromJson, which recurses once per level.
+  auto object = utils::DecodeJson(bytes);
+  if (!object) {
+    log::Debug("session: not loaded: {}", object.error().message());
+    return std::nullopt;
+  }
+  if (!object->is_object()) return std::nullopt;
   DataStore data;
   for (const auto& [key, value] : object->items()) data[key] = FromJson(value);
   RestorePassword(data, hooks);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "tui/program.h"
@@ -46,6 +47,11 @@ SessionHooks InstalledSessionHooks();
 // was, with a warning through the log hook).
 std::optional<DataStore> LoadSession(const std::string& path);
 std::optional<DataStore> LoadSession(const std::string& path, const SessionHooks& hooks);
+
+// DecodeSession is LoadSession after the read: the bytes of a session or run
+// record into a map, as above. Text nested or sized beyond the limits of
+// utils/json_input.h loads nothing, like any text that is not a JSON object.
+std::optional<DataStore> DecodeSession(std::string_view bytes, const SessionHooks& hooks);
 
 // Encrypts a password for the session file.
 using PasswordEncrypter = std::function<Result<std::string>(const std::string&)>;

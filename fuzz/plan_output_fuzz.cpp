@@ -1,0 +1,20 @@
+// The plan-output decoder on any line holding a password somewhere: its
+// error never shows it, and no nesting or size crashes it.
+//
+// Input: byte 0 picks where the password is planted in the rest.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "planted_password.h"
+#include "utils/plan_output.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  std::string line = ondra::fuzz::WithoutPasswordBytes(data + 1, size - 1);
+  line.insert(line.size() * data[0] / 256, ondra::fuzz::kPlantedPassword);
+  auto record = ondra::utils::FromPlanOutput(line);
+  if (!record && ondra::fuzz::ShowsPassword(record.error().message())) __builtin_trap();
+  return 0;
+}
