@@ -79,7 +79,10 @@ std::vector<std::string> ParseTarrowArgs(const std::vector<std::string>& values)
   for (const auto& value : values) {
     if (value.empty()) continue;
     auto first = value.find('=');
-    if (first == std::string::npos) {
+    if (first == 0) {
+      // "=x" would hand the tool a bare "--", its end-of-options marker.
+      log::Warning("Invalid flag: =… (a name must come before \"=\")");
+    } else if (first == std::string::npos) {
       args.push_back("--" + value);
     } else if (value.find('=', first + 1) == std::string::npos) {
       args.push_back("--" + value.substr(0, first));

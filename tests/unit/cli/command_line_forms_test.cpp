@@ -116,6 +116,8 @@ TEST(ToolArgumentForms, EveryFormGivesTheToolTheSameArguments) {
       {{"--tarrow-arg=verbose"}, {"--verbose"}},
       {{"-t=user=admin"}, {"--user", "admin"}},
       {{"-t="}, {}},
+      {{"-t", "=x"}, {}},
+      {{"--tarrow-arg=="}, {}},
       {{"-dt=verbose"}, {"--verbose", "--log-level", "debug"}},
   };
   for (const auto& c : cases) {

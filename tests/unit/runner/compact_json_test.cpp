@@ -13,6 +13,7 @@ struct CompactCase {
   std::string text;
   std::string compact;
 };
+void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.name; }
 
 class CompactJSONTest : public testing::TestWithParam<CompactCase> {};
 
