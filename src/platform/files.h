@@ -6,6 +6,8 @@
 // project folder's hundreds of files are checked on every start.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,10 +28,15 @@ class InputFile {
   ~InputFile();
 
   // Read fills at most buffer.size() bytes and gives their number, with one
-  // system call; 0 means the end of the file. A regular file gives fewer
+  // system call; 0 means the end of the file. A file on disk gives fewer
   // bytes than asked for only at its end.
   Result<std::size_t> Read(std::span<char> buffer);
   Result<> Close();
+
+  // RegularSize is the file's size when it is a regular file, and nothing
+  // for anything else (a pipe, a device), whose size says nothing of what a
+  // read will give.
+  Result<std::optional<std::uint64_t>> RegularSize() const;
 
  private:
   InputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

@@ -57,6 +57,13 @@ Result<std::size_t> InputFile::Read(std::span<char> buffer) {
   }
 }
 
+Result<std::optional<std::uint64_t>> InputFile::RegularSize() const {
+  struct stat info;
+  if (::fstat(fd_, &info) != 0) return Fail(SystemError("stat", path_, errno));
+  if (!S_ISREG(info.st_mode)) return std::optional<std::uint64_t>();
+  return std::optional<std::uint64_t>(static_cast<std::uint64_t>(info.st_size));
+}
+
 Result<> InputFile::Close() {
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && ::close(fd) != 0) return Fail(SystemError("close", path_, errno));

@@ -41,17 +41,22 @@ class RealFs : public FileSystem {
   Result<std::string> ReadFile(const std::string& path) override {
     auto file = platform::InputFile::Open(path);
     if (!file) return Fail(file.error());
-    // Read straight into the result, doubling its room when full: a small
-    // file takes one read and the one that finds its end. Reading goes on
-    // until that end, since the path may be a pipe, whose reads stop short.
-    std::string content(kFirstRead, '\0');
+    auto regular = file->RegularSize();
+    if (!regular) return Fail(regular.error());
+    // A regular file is read in one go, into room for one byte more than its
+    // size so that the same read shows where it ends. Anything else, and a
+    // regular file of size 0 (what the system's own files under /proc say),
+    // is read until a read gives nothing, the room doubling when full.
+    const std::size_t known = regular->value_or(0);
+    std::string content(known > 0 ? known + 1 : kFirstRead, '\0');
     std::size_t size = 0;
     for (;;) {
       if (size == content.size()) content.resize(content.size() * 2);
-      auto count = file->Read(std::span(content).subspan(size));
+      const std::span<char> room = std::span(content).subspan(size);
+      auto count = file->Read(room);
       if (!count) return Fail(count.error());
-      if (*count == 0) break;
       size += *count;
+      if (*count == 0 || (known > 0 && *count < room.size())) break;
     }
     content.resize(size);
     if (auto closed = file->Close(); !closed) return Fail(closed.error());

@@ -18,9 +18,10 @@ class FileReader {
  public:
   virtual ~FileReader() = default;
   // Read fills at most buffer.size() bytes and gives their number; 0 means
-  // the end of the file. A regular file gives fewer bytes than asked for only
-  // at its end, so a caller that reads regular files may stop there without
-  // asking once more.
+  // the end of the file. A file on disk gives fewer bytes than asked for
+  // only at its end, so a caller that reads such files may stop there
+  // without asking once more; a pipe, or the system's own files under /proc,
+  // may give fewer at any time.
   virtual Result<std::size_t> Read(std::span<char> buffer) = 0;
   virtual Result<> Close() = 0;
 };

@@ -178,8 +178,10 @@ class FileHasher {
       auto count = file.Read(buffer);
       if (!count) return Fail(count.error());
       sha_.Update(std::string_view(buffer.data(), *count));
-      // A short read is the end of a regular file: asking again would only
-      // cost a system call per file to hear that.
+      // A short read is the end of a file on disk: asking again would only
+      // cost a system call per file to hear that. Anything else in a listed
+      // file's place at worst reads as differing, and the folder is made
+      // again.
       if (*count < buffer.size()) return {};
     }
   }

@@ -112,7 +112,7 @@ class FolderChain {
 // Entries up to this size are read whole, and so checked, before their file
 // is made, and written with one system call; a larger one is written in
 // pieces of this size, and its file removed if the entry proves damaged.
-constexpr std::size_t kWholeEntry = 16 << 20;
+constexpr std::size_t kWholeEntry = 4 << 20;
 
 // Extractor walks the entries into one folder.
 class Extractor {

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ExtraFile", [](const fs::path& f) { WriteText(f / "a/extra", "x"); }, true},
         ChangeCase{"MissingFile", [](const fs::path& f) { fs::remove(f / "a/b/c.txt"); }, false},
         ChangeCase{"EditedFile", [](const fs::path& f) { WriteText(f / "z", "zZ"); }, false},
+        ChangeCase{"LengthenedFile", [](const fs::path& f) { WriteText(f / "z", "zzz"); }, false},
+        ChangeCase{"ShortenedFile", [](const fs::path& f) { WriteText(f / "z", "z"); }, false},
         ChangeCase{"EmptiedFile", [](const fs::path& f) { WriteText(f / "VERSION", ""); }, false}),
     [](const auto& info) { return info.param.name; });
 
@@ -154,6 +156,19 @@ TEST(Sha256Test, ContentLargerThanOneReadIsHashedWhole) {
   const std::string big(300'000, 'q');
   WriteText(temp.path() / "big", big);
   EXPECT_EQ(CalculateSHA256(RealFileSystem(), temp / "big").value(), Sha256Hex(big));
+}
+
+// A file is read 256 KiB at a time and a short read ends it: sizes on each
+// side of one and two reads, and the empty file.
+TEST(Sha256Test, ContentAroundTheReadSizeIsHashedWhole) {
+  TempFolder temp;
+  for (std::size_t size : {0, 1, 262'143, 262'144, 262'145, 524'288}) {
+    std::string content(size, 'q');
+    if (size > 0) content.back() = 'z';
+    WriteText(temp.path() / "file", content);
+    EXPECT_EQ(CalculateSHA256(RealFileSystem(), temp / "file").value(), Sha256Hex(content))
+        << size << " bytes";
+  }
 }
 
 TEST(Sha256Test, MissingFileFails) {
