@@ -43,7 +43,7 @@ struct EntryInfo {
   std::string_view name;  // the archive's, valid while it is open
   bool folder = false;
   unsigned mode = kDefaultFileMode;
-  zip_uint64_t size = 0;  // as recorded; the content is checked against it
+  zip_uint64_t size = 0;  // as recorded: it sizes the reads, the content may differ
 };
 
 EntryInfo DescribeEntry(zip_t* archive, zip_uint64_t index) {
@@ -203,8 +203,9 @@ class Extractor {
       }
       if (ended) break;
     }
-    if (auto closed = target->Close(); !closed)
+    if (auto closed = target->Close(); !closed) {
       return FailWrap("error closing file", closed.error());
+    }
     return {};
   }
 
