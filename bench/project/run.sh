@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh [BUILD_DIR]: times the project-folder start-up check against
 # sha256sum over the same files, and the extraction against unzip -q, on a
-# generated folder of the real project's size. Prints the ratios.
+# generated folder of the real project's size. Prints the ratios, and the
+# system calls each side makes (when strace is installed), with the machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -14,6 +15,8 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/make_fixture.py" "$work/fixture"
 "$build/tools/ondra_make_manifest" "$work/fixture" "$work/manifest.json"
 "$build/tools/ondra_make_archive" "$work/fixture" "$work/fixture.zip"
+echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1)," \
+  "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "fixture: $(find "$work/fixture" -type f | wc -l) files," \
   "$(find "$work/fixture" -mindepth 1 -type d | wc -l) folders," \
   "$(du -sb --apparent-size "$work/fixture" | cut -f1) bytes on disk (with folders)," \
@@ -48,3 +51,22 @@ def report(label, path, target):
 report("start-up check", sys.argv[1], "0.60")
 report("extraction", sys.argv[2], "1.00")
 PY
+
+# System calls, one run of each side, from this same fixture.
+if command -v strace >/dev/null; then
+  calls() {
+    strace -f -c -o "$work/strace.txt" "$@" >/dev/null
+    awk '$NF == "total" { print $4 }' "$work/strace.txt"
+  }
+  cd "$work/fixture"
+  # shellcheck disable=SC2086  # the file list is meant to split
+  echo "system calls: start-up check $(calls "$build/bench/project/bench_project_validate" . \
+    "$work/manifest.json"), sha256sum $(calls sha256sum $files)"
+  cd "$work"
+  rm -rf "$work/out"
+  ours=$(calls "$build/bench/project/bench_project_unzip" "$work/fixture.zip" "$work/out")
+  rm -rf "$work/out"
+  echo "system calls: extraction $ours, unzip $(calls unzip -q "$work/fixture.zip" -d "$work/out")"
+else
+  echo "system calls: not counted (strace is not installed)"
+fi

@@ -2,9 +2,12 @@
 
 // Files and folders of the project folder: reading a file in pieces, writing
 // below a folder without ever following a symlink found there, and the hidden
-// attribute.
+// attribute. Each operation costs as few system calls as it can, since the
+// project folder's hundreds of files are checked on every start.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,10 +27,16 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Read fills at most buffer.size() bytes and gives their number; 0 means
-  // the end of the file.
+  // Read fills at most buffer.size() bytes and gives their number, with one
+  // system call; 0 means the end of the file. A file on disk gives fewer
+  // bytes than asked for only at its end.
   Result<std::size_t> Read(std::span<char> buffer);
   Result<> Close();
+
+  // RegularSize is the file's size when it is a regular file, and nothing
+  // for anything else (a pipe, a device), whose size says nothing of what a
+  // read will give.
+  Result<std::optional<std::uint64_t>> RegularSize() const;
 
  private:
   InputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -35,30 +44,29 @@ class InputFile {
   std::string path_;
 };
 
-// NewFile is a file being written under a temporary name in its folder. Only
-// Commit gives it its real name, replacing whatever had that name, so a
-// reader never finds a half-written file under the real name. Destroyed
-// before Commit, it removes the temporary file.
-class NewFile {
+// OutputFile is a new file being written in a folder, under its real name.
+// Destroyed while open, or when a write or the close fails, it removes the
+// file, so that a failed write leaves no file behind. It refers to the
+// Directory that made it, which must outlive it.
+class OutputFile {
  public:
-  NewFile(NewFile&& other) noexcept;
-  NewFile& operator=(NewFile&& other) noexcept;
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-  ~NewFile();
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
 
   Result<> Write(std::string_view data);
-  // Commit closes the file and renames it into place.
-  Result<> Commit();
+  Result<> Close();
 
  private:
   friend class Directory;
-  NewFile(int folder_fd, int fd, std::string temp_name, std::string name);
+  OutputFile(int folder_fd, int fd, std::string name)
+      : folder_fd_(folder_fd), fd_(fd), name_(std::move(name)) {}
   void Discard();
 
-  int folder_fd_ = -1;  // our own copy, independent of the Directory's
+  int folder_fd_ = -1;  // the Directory's, not ours to close
   int fd_ = -1;
-  std::string temp_name_;
   std::string name_;
 };
 
@@ -80,9 +88,12 @@ class Directory {
   // a symlink included, is an error.
   Result<Directory> OpenChild(const std::string& name, unsigned mode) const;
 
-  // CreateFile starts writing the file `name` (one path component) with the
-  // permission bits `mode` (less the umask).
-  Result<NewFile> CreateFile(const std::string& name, unsigned mode) const;
+  // CreateFile starts writing the new file `name` (one path component) with
+  // the permission bits `mode` (less the umask), from the first system call
+  // on. A file or symlink of that name is removed first, never written
+  // through, so the new file never shares the old one's content or mode;
+  // a folder of that name is an error.
+  Result<OutputFile> CreateFile(const std::string& name, unsigned mode) const;
 
  private:
   Directory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

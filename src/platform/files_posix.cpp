@@ -57,70 +57,66 @@ Result<std::size_t> InputFile::Read(std::span<char> buffer) {
   }
 }
 
+Result<std::optional<std::uint64_t>> InputFile::RegularSize() const {
+  struct stat info;
+  if (::fstat(fd_, &info) != 0) return Fail(SystemError("stat", path_, errno));
+  if (!S_ISREG(info.st_mode)) return std::optional<std::uint64_t>();
+  return std::optional<std::uint64_t>(static_cast<std::uint64_t>(info.st_size));
+}
+
 Result<> InputFile::Close() {
   const int fd = std::exchange(fd_, -1);
   if (fd >= 0 && ::close(fd) != 0) return Fail(SystemError("close", path_, errno));
   return {};
 }
 
-// NewFile
+// OutputFile
 
-NewFile::NewFile(int folder_fd, int fd, std::string temp_name, std::string name)
-    : folder_fd_(folder_fd), fd_(fd), temp_name_(std::move(temp_name)), name_(std::move(name)) {}
-
-NewFile::NewFile(NewFile&& other) noexcept
+OutputFile::OutputFile(OutputFile&& other) noexcept
     : folder_fd_(std::exchange(other.folder_fd_, -1)),
       fd_(std::exchange(other.fd_, -1)),
-      temp_name_(std::move(other.temp_name_)),
       name_(std::move(other.name_)) {}
 
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     Discard();
     folder_fd_ = std::exchange(other.folder_fd_, -1);
     fd_ = std::exchange(other.fd_, -1);
-    temp_name_ = std::move(other.temp_name_);
     name_ = std::move(other.name_);
   }
   return *this;
 }
 
-NewFile::~NewFile() { Discard(); }
+OutputFile::~OutputFile() { Discard(); }
 
-void NewFile::Discard() {
+void OutputFile::Discard() {
   if (fd_ >= 0) {
     CloseQuietly(fd_);
-    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    ::unlinkat(folder_fd_, name_.c_str(), 0);
   }
-  CloseQuietly(folder_fd_);
 }
 
-Result<> NewFile::Write(std::string_view data) {
+Result<> OutputFile::Write(std::string_view data) {
   while (!data.empty()) {
     const ssize_t count = ::write(fd_, data.data(), data.size());
     if (count < 0) {
       if (errno == EINTR) continue;
-      return Fail(SystemError("write", name_, errno));
+      const int code = errno;
+      Discard();
+      return Fail(SystemError("write", name_, code));
     }
     data.remove_prefix(static_cast<std::size_t>(count));
   }
   return {};
 }
 
-Result<> NewFile::Commit() {
+Result<> OutputFile::Close() {
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) {
+  if (fd >= 0 && ::close(fd) != 0) {
     const int code = errno;
-    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    ::unlinkat(folder_fd_, name_.c_str(), 0);
     return Fail(SystemError("close", name_, code));
   }
-  // renameat replaces a symlink of that name instead of writing through it.
-  if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) {
-    const int code = errno;
-    ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
-    return Fail(SystemError("rename", name_, code));
-  }
-  CloseQuietly(folder_fd_);
   return {};
 }
 
@@ -158,20 +154,20 @@ Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode) c
   return Directory(fd, path);
 }
 
-Result<NewFile> Directory::CreateFile(const std::string& name, unsigned mode) const {
-  const std::string path = Joined(path_, name);
-  const std::string temp_name = "." + name + ".partial";
-  const int folder_fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (folder_fd < 0) return Fail(SystemError("open", path_, errno));
-  const int fd =
-      ::openat(folder_fd, temp_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-               static_cast<mode_t>(mode));
-  if (fd < 0) {
-    const int code = errno;
-    ::close(folder_fd);
-    return Fail(SystemError("open", path, code));
+Result<OutputFile> Directory::CreateFile(const std::string& name, unsigned mode) const {
+  // O_EXCL creates the file with its final mode in the one call, and never
+  // opens an existing file or follows a symlink in its place; what stands
+  // there is removed and the creation tried once more.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(fd_, name.c_str(), kFlags, static_cast<mode_t>(mode));
+  if (fd < 0 && errno == EEXIST) {
+    if (::unlinkat(fd_, name.c_str(), 0) != 0) {
+      return Fail(SystemError("open", Joined(path_, name), errno));
+    }
+    fd = ::openat(fd_, name.c_str(), kFlags, static_cast<mode_t>(mode));
   }
-  return NewFile(folder_fd, fd, temp_name, name);
+  if (fd < 0) return Fail(SystemError("open", Joined(path_, name), errno));
+  return OutputFile(fd_, fd, name);
 }
 
 // On Linux a file whose name begins with "." is hidden by that name alone and

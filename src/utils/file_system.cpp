@@ -1,5 +1,6 @@
 #include "utils/file_system.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,8 @@
 
 namespace ondra::utils {
 namespace {
+
+constexpr std::size_t kFirstRead = 64 * 1024;
 
 Error FsError(std::string_view operation, const std::string& path, const std::error_code& code) {
   return Error(fmt::format("{} {}: {}", operation, path, code.message()));
@@ -44,14 +47,24 @@ class RealFs : public FileSystem {
   Result<std::string> ReadFile(const std::string& path) override {
     auto file = platform::InputFile::Open(path);
     if (!file) return Fail(file.error());
-    std::string content;
-    char buffer[4096];
+    auto regular = file->RegularSize();
+    if (!regular) return Fail(regular.error());
+    // A regular file is read in one go, into room for one byte more than its
+    // size so that the same read shows where it ends. Anything else, and a
+    // regular file of size 0 (what the system's own files under /proc say),
+    // is read until a read gives nothing, the room doubling when full.
+    const std::size_t known = regular->value_or(0);
+    std::string content(known > 0 ? known + 1 : kFirstRead, '\0');
+    std::size_t size = 0;
     for (;;) {
-      auto count = file->Read(buffer);
+      if (size == content.size()) content.resize(content.size() * 2);
+      const std::span<char> room = std::span(content).subspan(size);
+      auto count = file->Read(room);
       if (!count) return Fail(count.error());
-      if (*count == 0) break;
-      content.append(buffer, *count);
+      size += *count;
+      if (*count == 0 || (known > 0 && *count < room.size())) break;
     }
+    content.resize(size);
     if (auto closed = file->Close(); !closed) return Fail(closed.error());
     return content;
   }
@@ -95,6 +108,39 @@ FileSystem& RealFileSystem() {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).lexically_normal().string();
+}
+
+namespace {
+
+// IsPlain tells whether cleaning would leave the relative name as it is.
+bool IsPlain(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (;;) {
+    const std::size_t end = std::min(name.find('/'), name.size());
+    const std::string_view element = name.substr(0, end);
+    if (element.empty() || element == "." || element == "..") return false;
+    if (end == name.size()) return true;
+    name.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+FolderPaths::FolderPaths(const std::string& folder) : folder_(folder) {
+  // Cleaning the folder with a plain name under it ends the result with
+  // that name, and whatever comes before it is the folder's own cleaned form.
+  prefix_ = JoinPath(folder_, "x");
+  prefix_.pop_back();
+}
+
+const std::string& FolderPaths::Join(std::string_view name) {
+  if (IsPlain(name)) {
+    joined_.assign(prefix_);
+    joined_.append(name);
+  } else {
+    joined_ = JoinPath(folder_, std::string(name));
+  }
+  return joined_;
 }
 
 }  // namespace ondra::utils

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 
@@ -18,7 +19,10 @@ class FileReader {
  public:
   virtual ~FileReader() = default;
   // Read fills at most buffer.size() bytes and gives their number; 0 means
-  // the end of the file.
+  // the end of the file. A file on disk gives fewer bytes than asked for
+  // only at its end, so a caller that reads such files may stop there
+  // without asking once more; a pipe, or the system's own files under /proc,
+  // may give fewer at any time.
   virtual Result<std::size_t> Read(std::span<char> buffer) = 0;
   virtual Result<> Close() = 0;
 };
@@ -52,5 +56,21 @@ FileSystem& RealFileSystem();
 
 // JoinPath joins two paths with the platform's separator.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// FolderPaths joins many names under one folder, giving what JoinPath gives,
+// without cleaning the folder again for each name: a name made only of plain
+// elements (none empty, ".", or "..") is appended to the folder's cleaned
+// form in one reused string.
+class FolderPaths {
+ public:
+  explicit FolderPaths(const std::string& folder);
+  // Join's result stays valid until the next call.
+  const std::string& Join(std::string_view name);
+
+ private:
+  std::string folder_;
+  std::string prefix_;  // the cleaned folder, with a separator when not empty
+  std::string joined_;
+};
 
 }  // namespace ondra::utils

@@ -12,11 +12,17 @@ namespace ondra::utils {
 struct FileManifest {
   std::string Path;  // archive entry name, "/" separators
   std::string Hash;  // SHA-256 of the content, 64 lower-case hex digits
+  bool operator==(const FileManifest&) const = default;
 };
 
 struct Manifest {
   std::vector<FileManifest> Files;
 };
+
+// DecodeManifest reads the manifest's JSON: an object whose "files" holds
+// objects with the strings "path" and "hash". The error is the JSON
+// decoder's.
+Result<Manifest> DecodeManifest(std::string_view manifest);
 
 // validateAgainstManifest tells whether every file that the manifest lists
 // is present in `folder` with the listed digest. It stops at the first

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "utils/file_system.h"
 #include "utils/log.h"
 
 namespace ondra::utils {
@@ -37,18 +39,11 @@ std::string CleanPath(const std::filesystem::path& path) {
   return WithoutTrailingSeparator(path.lexically_normal().string());
 }
 
-std::vector<std::string> Components(const std::string& relative) {
-  std::vector<std::string> parts;
-  for (const auto& part : std::filesystem::path(relative)) {
-    if (!part.empty()) parts.push_back(part.string());
-  }
-  return parts;
-}
-
 struct EntryInfo {
-  std::string name;
+  std::string_view name;  // the archive's, valid while it is open
   bool folder = false;
   unsigned mode = kDefaultFileMode;
+  zip_uint64_t size = 0;  // as recorded: it sizes the reads, the content may differ
 };
 
 EntryInfo DescribeEntry(zip_t* archive, zip_uint64_t index) {
@@ -65,89 +60,165 @@ EntryInfo DescribeEntry(zip_t* archive, zip_uint64_t index) {
     info.mode = unix_mode & 0777;
     if ((unix_mode & 0170000) == 0040000) info.folder = true;
   }
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+    info.size = stat.size;
+  }
   return info;
 }
 
-// Extractor walks the entries into one folder. It keeps the folder of the
-// previous entry open, since entries in name order mostly share it.
-class Extractor {
- public:
-  Extractor(zip_t* archive, platform::Directory root, std::string folder)
-      : archive_(archive), root_(std::move(root)), folder_(std::move(folder)) {}
+// Elements splits a relative path at its separators.
+void Elements(std::string_view relative, std::vector<std::string_view>& parts) {
+  parts.clear();
+  while (!relative.empty()) {
+    const std::size_t end = std::min(relative.find('/'), relative.size());
+    if (end > 0) parts.push_back(relative.substr(0, end));
+    relative.remove_prefix(std::min(end + 1, relative.size()));
+  }
+}
 
-  Result<> Entry(zip_uint64_t index) {
-    const EntryInfo info = DescribeEntry(archive_, index);
-    const std::string target = CleanPath(std::filesystem::path(folder_) / info.name);
-    log::Debug("unzipping {}", target);
-    if (!target.starts_with(folder_ + "/")) {
-      return Fail(fmt::format("illegal file path: {}", target));
+// FolderChain keeps open every folder from the root down to the last one an
+// entry went to. Entries in name order come folder by folder, so each folder
+// is made and opened once, and an entry beside the previous one costs no
+// system call to find its folder.
+class FolderChain {
+ public:
+  explicit FolderChain(platform::Directory root) : root_(std::move(root)) {}
+
+  Result<const platform::Directory*> Open(const std::vector<std::string_view>& parts) {
+    std::size_t shared = 0;
+    while (shared < parts.size() && shared < names_.size() && names_[shared] == parts[shared]) {
+      ++shared;
     }
-    auto parts = Components(target.substr(folder_.size() + 1));
-    if (info.folder) {
-      auto made = OpenFolder(parts);
-      if (!made) return FailWrap("error creating directory", made.error());
-      return {};
+    names_.resize(shared);
+    folders_.erase(folders_.begin() + static_cast<std::ptrdiff_t>(shared), folders_.end());
+    for (std::size_t i = shared; i < parts.size(); ++i) {
+      const platform::Directory& parent = folders_.empty() ? root_ : folders_.back();
+      auto child = parent.OpenChild(std::string(parts[i]), kFolderMode);
+      if (!child) return Fail(child.error());
+      names_.emplace_back(parts[i]);
+      folders_.push_back(std::move(*child));
     }
-    const std::string file_name = parts.back();
-    parts.pop_back();
-    auto parent = OpenFolder(parts);
-    if (!parent) return FailWrap("error creating directory", parent.error());
-    return WriteFile(index, **parent, file_name, info.mode);
+    return folders_.empty() ? &root_ : &folders_.back();
   }
 
  private:
-  Result<const platform::Directory*> OpenFolder(const std::vector<std::string>& parts) {
-    if (parts.empty()) return &root_;
-    if (cached_ && cached_parts_ == parts) return &*cached_;
-    std::optional<platform::Directory> current;
-    for (const auto& part : parts) {
-      const platform::Directory& base = current ? *current : root_;
-      auto child = base.OpenChild(part, kFolderMode);
-      if (!child) return Fail(child.error());
-      current = std::move(*child);
+  platform::Directory root_;
+  std::vector<std::string> names_;
+  std::vector<platform::Directory> folders_;  // folders_[i] is names_[0..i]
+};
+
+// Entries up to this size are read whole, and so checked, before their file
+// is made, and written with one system call; a larger one is written in
+// pieces of this size, and its file removed if the entry proves damaged.
+constexpr std::size_t kWholeEntry = 4 << 20;
+
+// Extractor walks the entries into one folder.
+class Extractor {
+ public:
+  Extractor(zip_t* archive, platform::Directory root, std::string folder)
+      : archive_(archive),
+        folders_(std::move(root)),
+        folder_(std::move(folder)),
+        inside_(folder_ + "/"),
+        paths_(folder_) {}
+
+  Result<> Entry(zip_uint64_t index) {
+    const EntryInfo info = DescribeEntry(archive_, index);
+    const std::string& target = Target(info.name);
+    log::Debug("unzipping {}", target);
+    if (!target.starts_with(inside_)) return Fail(fmt::format("illegal file path: {}", target));
+    Elements(std::string_view(target).substr(inside_.size()), parts_);
+    if (info.folder) {
+      auto made = folders_.Open(parts_);
+      if (!made) return FailWrap("error creating directory", made.error());
+      return {};
     }
-    cached_ = std::move(current);
-    cached_parts_ = parts;
-    return &*cached_;
+    file_name_.assign(parts_.back());
+    parts_.pop_back();
+    auto parent = folders_.Open(parts_);
+    if (!parent) return FailWrap("error creating directory", parent.error());
+    return WriteFile(index, **parent, file_name_, info);
+  }
+
+ private:
+  // Target is the entry's path below the folder, cleaned, without a
+  // trailing separator. The name without its trailing separator cleans the
+  // same, and one of plain elements is appended as it is.
+  const std::string& Target(std::string_view name) {
+    std::string_view bare = name;
+    if (bare.ends_with('/')) bare.remove_suffix(1);
+    if (!bare.empty() && !bare.ends_with('/')) {
+      target_ = paths_.Join(bare);
+      while (target_.size() > 1 && target_.back() == '/') target_.pop_back();
+    } else {
+      target_ = CleanPath(std::filesystem::path(folder_) / std::string(name));
+    }
+    return target_;
   }
 
   Result<> WriteFile(zip_uint64_t index, const platform::Directory& parent, const std::string& name,
-                     unsigned mode) {
-    auto target = parent.CreateFile(name, mode);
-    if (!target) return FailWrap("error opening file", target.error());
+                     const EntryInfo& info) {
     zip_file_t* entry = zip_fopen_index(archive_, index, 0);
     if (entry == nullptr) return FailWrap("error opening file in archive", ZipError(archive_));
-    auto copied = Copy(entry, *target);
-    if (!copied) {
-      zip_fclose(entry);
-      return FailWrap("error copying file", copied.error());
+    auto written = Copy(entry, parent, name, info);
+    const int closed = zip_fclose(entry);
+    if (!written) return written;
+    if (closed != 0) return FailWrap("error closing file in archive", ZipCodeError(closed));
+    return {};
+  }
+
+  // Copy reads the entry in pieces that fill the buffer; the piece that
+  // ends the entry is the one whose read reaches the end, where libzip
+  // checks the content against the entry's checksum.
+  Result<> Copy(zip_file_t* entry, const platform::Directory& parent, const std::string& name,
+                const EntryInfo& info) {
+    // One byte more than the recorded size lets the read that finds the end
+    // fit in the same piece.
+    const std::size_t room =
+        static_cast<std::size_t>(std::min<zip_uint64_t>(info.size, kWholeEntry)) + 1;
+    if (buffer_.size() < room) buffer_.resize(room);
+    std::optional<platform::OutputFile> target;
+    for (;;) {
+      std::size_t filled = 0;
+      bool ended = false;
+      while (filled < room) {
+        const zip_int64_t count = zip_fread(entry, buffer_.data() + filled, room - filled);
+        if (count < 0) return FailWrap("error copying file", Error(zip_file_strerror(entry)));
+        if (count == 0) {
+          ended = true;
+          break;
+        }
+        filled += static_cast<std::size_t>(count);
+      }
+      if (!target) {
+        auto created = parent.CreateFile(name, info.mode);
+        if (!created) return FailWrap("error opening file", created.error());
+        target = std::move(*created);
+      }
+      if (filled > 0) {
+        auto written = target->Write(std::string_view(buffer_.data(), filled));
+        if (!written) return FailWrap("error copying file", written.error());
+      }
+      if (ended) break;
     }
-    if (auto closed = target->Commit(); !closed) {
-      zip_fclose(entry);
+    if (auto closed = target->Close(); !closed) {
       return FailWrap("error closing file", closed.error());
-    }
-    if (const int status = zip_fclose(entry); status != 0) {
-      return FailWrap("error closing file in archive", ZipCodeError(status));
     }
     return {};
   }
 
-  static Result<> Copy(zip_file_t* entry, platform::NewFile& target) {
-    char buffer[1 << 16];
-    for (;;) {
-      const zip_int64_t count = zip_fread(entry, buffer, sizeof buffer);
-      if (count < 0) return Fail(Error(zip_file_strerror(entry)));
-      if (count == 0) return {};
-      auto written = target.Write(std::string_view(buffer, static_cast<std::size_t>(count)));
-      if (!written) return written;
-    }
-  }
-
   zip_t* archive_;
-  platform::Directory root_;
-  std::string folder_;
-  std::optional<platform::Directory> cached_;
-  std::vector<std::string> cached_parts_;
+  FolderChain folders_;
+  const std::string folder_;
+  const std::string inside_;  // the cleaned folder and a separator
+  FolderPaths paths_;
+  // Reused from entry to entry.
+  std::string target_;
+  std::vector<std::string_view> parts_;
+  std::string file_name_;
+  std::vector<char> buffer_;
 };
 
 Result<platform::Directory> OpenRoot(const std::string& folder) {

@@ -30,10 +30,14 @@ Result<ZipArchive> OpenZip(std::string_view bytes);
 //
 // Names below the folder are resolved one level at a time and a symlink
 // found there is refused, never followed, so a link planted inside the
-// folder cannot carry a write outside it. Each file is written under a
-// temporary name and renamed into place when complete: a file with its real
-// name is always whole. The first failure ends the extraction; the entries
-// written before it stay.
+// folder cannot carry a write outside it. A file or symlink already in a
+// file's place is removed, never written through. An entry is read whole,
+// and so checked, before its file is made (one of more than 4 MiB is
+// written as it is read), and a file whose entry or write fails is removed:
+// a failed entry leaves no file. A file is complete only when Unzip moves on,
+// so a caller that needs the folder to appear at once, complete, extracts
+// into a folder of its own and renames it. The first failure ends the
+// extraction; the entries written before it stay.
 Result<> Unzip(std::string_view archive, const std::string& folder);
 
 }  // namespace ondra::utils

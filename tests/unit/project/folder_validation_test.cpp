@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "fixtures.h"
@@ -58,8 +58,75 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ExtraFile", [](const fs::path& f) { WriteText(f / "a/extra", "x"); }, true},
         ChangeCase{"MissingFile", [](const fs::path& f) { fs::remove(f / "a/b/c.txt"); }, false},
         ChangeCase{"EditedFile", [](const fs::path& f) { WriteText(f / "z", "zZ"); }, false},
+        ChangeCase{"LengthenedFile", [](const fs::path& f) { WriteText(f / "z", "zzz"); }, false},
+        ChangeCase{"ShortenedFile", [](const fs::path& f) { WriteText(f / "z", "z"); }, false},
         ChangeCase{"EmptiedFile", [](const fs::path& f) { WriteText(f / "VERSION", ""); }, false}),
     [](const auto& info) { return info.param.name; });
+
+// The manifest as the build writes it takes a quicker road than any other
+// JSON; whichever road a text takes, the files read are those the JSON
+// document lists.
+struct ManifestCase {
+  std::string name;
+  std::string text;
+  friend void PrintTo(const ManifestCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DecodeManifestTest : public ::testing::TestWithParam<ManifestCase> {};
+
+TEST_P(DecodeManifestTest, ReadsWhatTheJsonDocumentLists) {
+  const auto json = nlohmann::json::parse(GetParam().text);
+  std::vector<FileManifest> expected;
+  for (const auto& file : json.at("files")) {
+    expected.push_back({file.at("path").get<std::string>(), file.at("hash").get<std::string>()});
+  }
+  auto manifest = DecodeManifest(GetParam().text);
+  ASSERT_TRUE(manifest) << manifest.error().message();
+  EXPECT_EQ(manifest->Files, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DecodeManifestTest,
+    ::testing::Values(
+        ManifestCase{"AsBuilt",
+                     "{\n  \"files\": [\n    {\n      \"hash\": \"ab\",\n"
+                     "      \"path\": \"a/b\"\n    },\n"
+                     "    {\"path\": \"c\", \"hash\": \"cd\"}\n  ]\n}\n"},
+        ManifestCase{"NoFiles", R"({"files":[]})"},
+        ManifestCase{"OtherKeys",
+                     R"({"v":{"x":["y",{}]},"files":[{"path":"a","n":[],"hash":"h"}],"w":"z"})"},
+        ManifestCase{"OtherKeyWithNumber", R"({"version":2,"files":[{"path":"a","hash":"h"}]})"},
+        ManifestCase{"EscapedPath", R"({"files":[{"path":"a\"b\u00e9","hash":"h"}]})"},
+        ManifestCase{"NonAsciiPath", "{\"files\":[{\"path\":\"caf\xc3\xa9\",\"hash\":\"h\"}]}"},
+        ManifestCase{
+            "RepeatedKeyLastWins",
+            R"({"files":[{"path":"a","path":"b","hash":"h"}],"files":[{"path":"c","hash":"h"}]})"},
+        ManifestCase{"FilesAsObject",
+                     R"({"files":{"k2":{"path":"b","hash":"h"},"k1":{"path":"a","hash":"h"}}})"},
+        ManifestCase{"ByteOrderMark", "\xef\xbb\xbf{\"files\":[{\"path\":\"a\",\"hash\":\"h\"}]}"}),
+    [](const auto& info) { return info.param.name; });
+
+// Texts that are no manifest fail with the JSON decoder's own error.
+TEST(DecodeManifestFailureTest, GivesTheJsonDecodersError) {
+  for (const std::string text :
+       {R"({"files":[{"path":"a"}]})", R"({"files":[{"path":1,"hash":"h"}]})", R"({"other":[]})",
+        R"({"files":[{"path":"a","hash":"h"}]} x)", R"({"files":[{"path":"a","hash":"h"},]})", "[]",
+        ""}) {
+    std::string expected;
+    try {
+      const auto json = nlohmann::json::parse(text);
+      for (const auto& file : json.at("files")) {
+        (void)file.at("path").get<std::string>();
+        (void)file.at("hash").get<std::string>();
+      }
+    } catch (const nlohmann::json::exception& e) {
+      expected = e.what();
+    }
+    auto manifest = DecodeManifest(text);
+    ASSERT_FALSE(manifest) << text;
+    EXPECT_EQ(manifest.error().message(), expected) << text;
+  }
+}
 
 TEST_F(ValidationTest, UndecodableManifestFails) {
   auto valid = Validate("{\"files\": [");
@@ -89,6 +156,19 @@ TEST(Sha256Test, ContentLargerThanOneReadIsHashedWhole) {
   const std::string big(300'000, 'q');
   WriteText(temp.path() / "big", big);
   EXPECT_EQ(CalculateSHA256(RealFileSystem(), temp / "big").value(), Sha256Hex(big));
+}
+
+// A file is read 256 KiB at a time and a short read ends it: sizes on each
+// side of one and two reads, and the empty file.
+TEST(Sha256Test, ContentAroundTheReadSizeIsHashedWhole) {
+  TempFolder temp;
+  for (std::size_t size : {0, 1, 262'143, 262'144, 262'145, 524'288}) {
+    std::string content(size, 'q');
+    if (size > 0) content.back() = 'z';
+    WriteText(temp.path() / "file", content);
+    EXPECT_EQ(CalculateSHA256(RealFileSystem(), temp / "file").value(), Sha256Hex(content))
+        << size << " bytes";
+  }
 }
 
 TEST(Sha256Test, MissingFileFails) {

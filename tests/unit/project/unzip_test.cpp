@@ -115,8 +115,20 @@ TEST_F(UnzipTest, ReplacesAFileSymlinkInsteadOfWritingThroughIt) {
   EXPECT_EQ(ReadText(folder_ / "VERSION"), "1.1.14\n");
 }
 
-TEST_F(UnzipTest, DamagedEntryLeavesNoFileBehind) {
-  std::string archive = MakeZip({{"good.txt", "good"}, {"bad.txt", "original content"}});
+// An entry is checked before its file is made, or, when too large to be
+// held at once, its file is removed when the check fails at the end.
+struct DamageCase {
+  std::string name;
+  std::size_t size;
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnzipDamageTest : public UnzipTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(UnzipDamageTest, DamagedEntryLeavesNoFileBehind) {
+  std::string content(GetParam().size, 'x');
+  content.replace(content.size() / 2, 16, "original content");
+  std::string archive = MakeZip({{"good.txt", "good"}, {"bad.txt", content}});
   archive.replace(archive.find("original content"), 8, "ORIGINAL");
 
   auto unzipped = Unzip(archive, folder_.string());
@@ -124,6 +136,47 @@ TEST_F(UnzipTest, DamagedEntryLeavesNoFileBehind) {
   ASSERT_FALSE(unzipped);
   EXPECT_THAT(unzipped.error().message(), StartsWith("error copying file: "));
   EXPECT_EQ(Snapshot(folder_), (std::map<std::string, std::string>{{"good.txt", "good"}}));
+}
+
+TEST_P(UnzipDamageTest, IntactEntryIsWrittenWhole) {
+  std::string content(GetParam().size, 'x');
+  for (std::size_t i = 0; i < content.size(); i += 4093)
+    content[i] = static_cast<char>('a' + i % 26);
+
+  ASSERT_TRUE(Unzip(MakeZip({{"file", content}}), folder_.string()));
+
+  EXPECT_EQ(ReadText(folder_ / "file"), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, UnzipDamageTest,
+                         ::testing::Values(DamageCase{"Small", 40},
+                                           DamageCase{"LargerThanHeldAtOnce", (4 << 20) + 12'345}),
+                         [](const auto& info) { return info.param.name; });
+
+// A file in an entry's place is replaced by a new one: it takes the entry's
+// mode, and another name of the old file keeps the old content.
+TEST_F(UnzipTest, ReplacesAnExistingFileWithANewOne) {
+  fs::create_directories(folder_);
+  fs::create_directories(outside_);
+  WriteText(folder_ / "run.sh", "old");
+  fs::permissions(folder_ / "run.sh", fs::perms::owner_all);
+  fs::create_hard_link(folder_ / "run.sh", outside_ / "other-name");
+
+  ASSERT_TRUE(Unzip(MakeZip({{"run.sh", "new", 0644}}), folder_.string()));
+
+  EXPECT_EQ(ReadText(folder_ / "run.sh"), "new");
+  EXPECT_EQ(fs::status(folder_ / "run.sh").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(ReadText(outside_ / "other-name"), "old");
+}
+
+TEST_F(UnzipTest, AFolderInAFilesPlaceFails) {
+  fs::create_directories(folder_ / "VERSION");
+
+  auto unzipped = Unzip(MakeZip({{"VERSION", "1.1.14\n"}}), folder_.string());
+
+  ASSERT_FALSE(unzipped);
+  EXPECT_THAT(unzipped.error().message(), StartsWith("error opening file: "));
+  EXPECT_TRUE(fs::is_directory(folder_ / "VERSION"));
 }
 
 TEST_F(UnzipTest, BytesThatAreNoArchiveFail) {
