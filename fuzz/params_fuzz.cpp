@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::string text = ondra::fuzz::WithoutPasswordBytes(data + 1, size - 1);
-  text.insert(text.size() * data[0] / 256, ondra::fuzz::kPlantedPassword);
+  std::string text = ondra::fuzz::PlantedText(data, size);
   CheckDecode(text);
   CheckLookup(text);
   return 0;

@@ -12,8 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::string line = ondra::fuzz::WithoutPasswordBytes(data + 1, size - 1);
-  line.insert(line.size() * data[0] / 256, ondra::fuzz::kPlantedPassword);
+  std::string line = ondra::fuzz::PlantedText(data, size);
   auto record = ondra::utils::FromPlanOutput(line);
   if (!record && ondra::fuzz::ShowsPassword(record.error().message())) __builtin_trap();
   return 0;

@@ -22,6 +22,14 @@ inline std::string WithoutPasswordBytes(const uint8_t* data, std::size_t size) {
   return text;
 }
 
+// The fuzzer's bytes after the first as text, with the password planted at
+// the position the first byte picks (0 to 255 across the text).
+inline std::string PlantedText(const uint8_t* data, std::size_t size) {
+  std::string text = WithoutPasswordBytes(data + 1, size - 1);
+  text.insert(text.size() * data[0] / 256, kPlantedPassword);
+  return text;
+}
+
 // True when some 4-byte run of the password appears in the text.
 inline bool ShowsPassword(std::string_view text) {
   for (std::size_t i = 0; i + 4 <= kPlantedPassword.size(); ++i) {

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::string record = ondra::fuzz::WithoutPasswordBytes(data + 1, size - 1);
-  record.insert(record.size() * data[0] / 256, ondra::fuzz::kPlantedPassword);
+  std::string record = ondra::fuzz::PlantedText(data, size);
   logged.clear();
   ondra::wizard::session::SessionHooks hooks{
       .decryptPassword = [](const std::string&) -> ondra::Result<std::string> {
