@@ -1,0 +1,117 @@
+#include "wizard/components/kx/utils/params.h"
+
+#include <cstdio>
+#include <optional>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "wizard/components/kx/utils/save_params.h"
+
+namespace ondra::wizard::params {
+namespace {
+
+std::optional<ParamValue> AsParam(const std::any& value) {
+  if (const auto* text = std::any_cast<std::string>(&value)) {
+    if (!text->empty()) return ParamValue(*text);
+  } else if (const auto* flag = std::any_cast<bool>(&value)) {
+    return ParamValue(*flag);
+  } else if (const auto* list = std::any_cast<std::vector<std::string>>(&value)) {
+    if (!list->empty()) return ParamValue(*list);
+  }
+  return std::nullopt;
+}
+
+nlohmann::json ToJson(const ParamMap& params) {
+  auto object = nlohmann::json::object();
+  for (const auto& [key, value] : params) {
+    object[key] = std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+  }
+  return object;
+}
+
+bool Encodes(const nlohmann::json& value) {
+  try {
+    (void)value.dump();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+// The encoder's own message quotes the offending byte; the key is enough to
+// find the bad answer, and a key name is never secret.
+std::string EncodingFailureLine(const nlohmann::json& object) {
+  for (const auto& [key, value] : object.items()) {
+    if (!Encodes(nlohmann::json(key))) return "error encoding parameters: a key is not valid UTF-8";
+    if (!Encodes(value)) {
+      return fmt::format("error encoding parameters: the value of \"{}\" is not valid UTF-8", key);
+    }
+  }
+  return "error encoding parameters";
+}
+
+void PrintErrorLine(const std::string& message) {
+  const std::string line = message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+bool NonEmptyFileExists(const std::string& path) {
+  auto file = platform::InputFile::Open(path);
+  if (!file) return false;
+  auto size = file->RegularSize();
+  return size && size->has_value() && **size > 0;
+}
+
+}  // namespace
+
+ParamMap BuildParamMap(const DataStore& data) {
+  ParamMap params;
+  for (std::string_view key : kParamKeys) {
+    auto it = data.find(std::string(key));
+    if (it == data.end()) continue;
+    if (auto value = AsParam(it->second)) params.emplace(key, std::move(*value));
+  }
+  return params;
+}
+
+std::string CreateParamsJSON(ParamMap& params) {
+  for (std::string_view key : kRecordOnlyKeys) params.erase(std::string(key));
+  const nlohmann::json object = ToJson(params);
+  try {
+    return object.dump();
+  } catch (const nlohmann::json::exception&) {
+    PrintErrorLine(EncodingFailureLine(object));
+    return {};
+  }
+}
+
+Result<> SaveParamsFile(const ParamMap& params, const std::string& path) {
+  if (NonEmptyFileExists(path)) return {};
+  if (auto saved = session::SaveParams(ToJson(params), path); !saved) {
+    return FailWrap("error saving parameters file", saved.error());
+  }
+  return {};
+}
+
+DataStore ToDataStore(const ParamMap& params) {
+  DataStore data;
+  for (const auto& [key, value] : params) {
+    data[key] = std::visit([](const auto& v) { return std::any(v); }, value);
+  }
+  return data;
+}
+
+std::string RunFileName(std::string_view run, std::chrono::system_clock::time_point start) {
+  return fmt::format("{}_{}.json", run, FileStamp(start));
+}
+
+std::string RunRecordPath(RunOutcome outcome, std::string_view runFileName) {
+  return fmt::format("data/{}_{}", outcome == RunOutcome::kSucceeded ? "success" : "fail",
+                     runFileName);
+}
+
+}  // namespace ondra::wizard::params
