@@ -85,7 +85,7 @@ TEST(BuildParamMapTest, FalseIsKeptLikeTrue) {
 
 TEST(CreateParamsJSONTest, CompactByteOrderedWithoutTheRecordOnlyKeys) {
   ParamMap params = BuildParamMap(RunData());
-  EXPECT_EQ(CreateParamsJSON(params),
+  EXPECT_EQ(createParamsJSON(params),
             R"({"compiler_hosts":["c1","c2"],"console_password":"Ab1@cD2#",)"
             R"("dns_alt_names":["kx.example","kx"],"download_mode":"direct",)"
             R"("primary_host":"primary.example","primary_postgresql_host":"db.example",)"
@@ -99,14 +99,14 @@ TEST(CreateParamsJSONTest, CompactByteOrderedWithoutTheRecordOnlyKeys) {
 
 TEST(CreateParamsJSONTest, TextsAreEscaped) {
   ParamMap params{{"primary_host", std::string("a\"b\\c\n")}, {"version", std::string("é")}};
-  EXPECT_EQ(CreateParamsJSON(params), R"({"primary_host":"a\"b\\c\n","version":"é"})");
+  EXPECT_EQ(createParamsJSON(params), R"({"primary_host":"a\"b\\c\n","version":"é"})");
 }
 
 TEST(CreateParamsJSONTest, InvalidTextIsReportedByKeyNeverByValue) {
   const std::string secret = "S3cr3t\xff@pw";
   ParamMap params{{"console_password", secret}, {"primary_host", std::string("h")}};
   ::testing::internal::CaptureStderr();
-  const std::string text = CreateParamsJSON(params);
+  const std::string text = createParamsJSON(params);
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(text, "");
   EXPECT_EQ(printed,
@@ -117,7 +117,7 @@ TEST(CreateParamsJSONTest, InvalidTextIsReportedByKeyNeverByValue) {
 TEST(CreateParamsJSONTest, InvalidTextInAListIsReportedToo) {
   ParamMap params{{"compiler_hosts", Texts{"c1", "c\xc3"}}};
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(CreateParamsJSON(params), "");
+  EXPECT_EQ(createParamsJSON(params), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "error encoding parameters: the value of \"compiler_hosts\" is not valid UTF-8\n");
 }
@@ -127,8 +127,8 @@ using SaveParamsFileTest = ondra::testing::WorkingFolder;
 TEST_F(SaveParamsFileTest, RecordHoldsWhatThePlanTextLeavesOut) {
   ParamMap params = BuildParamMap(RunData());
   const std::string path = "data/success_install_20260122_105230.json";
-  ASSERT_TRUE(SaveParamsFile(params, path));
-  const std::string text = CreateParamsJSON(params);
+  ASSERT_TRUE(saveParamsFile(params, path));
+  const std::string text = createParamsJSON(params);
   EXPECT_EQ(ReadFile(path),
             "{\n"
             "\t\"compiler_hosts\": [\n"
@@ -160,7 +160,7 @@ TEST_F(SaveParamsFileTest, AbsentAndEmptyAnswersHaveNoKey) {
   data.erase("replica_host");
   data["dns_alt_names"] = Texts{};
   data["primary_postgresql_host"] = std::string();
-  ASSERT_TRUE(SaveParamsFile(BuildParamMap(data), "data/fail_install_1.json"));
+  ASSERT_TRUE(saveParamsFile(BuildParamMap(data), "data/fail_install_1.json"));
   const std::string file = ReadFile("data/fail_install_1.json");
   EXPECT_THAT(file, Not(HasSubstr("\"replica_host\"")));
   EXPECT_THAT(file, Not(HasSubstr("dns_alt_names")));
@@ -172,20 +172,20 @@ TEST_F(SaveParamsFileTest, AbsentAndEmptyAnswersHaveNoKey) {
 // record of the run's end must not replace it.
 TEST_F(SaveParamsFileTest, NonEmptyFileOfThatNameIsKept) {
   Write("data/fail_install_1.json", "first record");
-  ASSERT_TRUE(SaveParamsFile(BuildParamMap(RunData()), "data/fail_install_1.json"));
+  ASSERT_TRUE(saveParamsFile(BuildParamMap(RunData()), "data/fail_install_1.json"));
   EXPECT_EQ(ReadFile("data/fail_install_1.json"), "first record");
 }
 
 TEST_F(SaveParamsFileTest, EmptyFileOfThatNameIsReplaced) {
   Write("data/fail_install_1.json", "");
-  ASSERT_TRUE(SaveParamsFile({{"version", std::string("v")}}, "data/fail_install_1.json"));
+  ASSERT_TRUE(saveParamsFile({{"version", std::string("v")}}, "data/fail_install_1.json"));
   EXPECT_EQ(ReadFile("data/fail_install_1.json"), "{\n\t\"version\": \"v\"\n}");
   EXPECT_EQ(Permissions("data/fail_install_1.json"), 0600u);
 }
 
 TEST_F(SaveParamsFileTest, UnwritableFolderIsAnErrorToShow) {
   Write("data", "a file where the folder should be");
-  auto saved = SaveParamsFile(BuildParamMap(RunData()), "data/success_install_1.json");
+  auto saved = saveParamsFile(BuildParamMap(RunData()), "data/success_install_1.json");
   ASSERT_FALSE(saved);
   EXPECT_THAT(saved.error().message(), HasSubstr("error saving parameters file: "));
   EXPECT_THAT(saved.error().message(), Not(HasSubstr("Ab1@cD2#")));

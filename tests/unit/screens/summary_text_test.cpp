@@ -68,6 +68,8 @@ TEST(InstallSummaryTest, LinesFollowThePlan) {
       {"2,000 nodes, two compilers", Nodes("2000"), kHead + kSsh + "Compilers: c1, c2\n"},
       {"2,000 nodes, one compiler", Both(Nodes("2000"), Set("compiler_hosts", Texts{"c1"})),
        kHead + kSsh + "Compiler: c1\n"},
+      {"2,000 nodes, empty compiler list: no compiler line",
+       Both(Nodes("2000"), Set("compiler_hosts", Texts{})), kHead + kSsh},
       {"19,999 nodes: no database server", Nodes("19999"), kHead + kSsh + "Compilers: c1, c2\n"},
       {"20,000 nodes: database server, no replica without disaster recovery", Nodes("20000"),
        kHead + kSsh + "Compilers: c1, c2\nDatabase server: db.example\n"},
@@ -104,7 +106,7 @@ TEST(InstallSummaryTest, LinesFollowThePlan) {
   for (const auto& c : cases) {
     DataStore data = InstallAnswers();
     c.change(data);
-    EXPECT_EQ(SetInstallSummary(data), c.text) << c.name;
+    EXPECT_EQ(setInstallSummary(data), c.text) << c.name;
   }
 }
 
@@ -124,8 +126,8 @@ TEST(InstallSummaryTest, ResumedSessionShowsTheSameSummary) {
   DataStore live = InstallAnswers();
   live["managed_node_count"] = std::string("20000");
   live["disaster_recovery_enabled"] = true;
-  EXPECT_EQ(SetInstallSummary(*loaded), SetInstallSummary(live));
-  EXPECT_NE(SetInstallSummary(*loaded).find("Database server replica: dbr.example\n"),
+  EXPECT_EQ(setInstallSummary(*loaded), setInstallSummary(live));
+  EXPECT_NE(setInstallSummary(*loaded).find("Database server replica: dbr.example\n"),
             std::string::npos);
 }
 
@@ -138,7 +140,7 @@ TEST(UpgradeSummaryTest, ShowsWhatTheDiscoveryFound) {
                        {"compiler_hosts", Texts{"c1"}},
                        {"primary_postgresql_host", std::string("db.example")},
                        {"replica_postgresql_host", std::string("dbr.example")}};
-  EXPECT_EQ(SetUpgradeSummary(full),
+  EXPECT_EQ(setUpgradeSummary(full),
             "Kolvex installed version: 2024.1.0\n"
             "Upgrade to Kolvex version: 2025.3.1\n"
             "Air-gapped installation: true\n"
@@ -154,7 +156,7 @@ TEST(UpgradeSummaryTest, ShowsWhatTheDiscoveryFound) {
   bare["compiler_hosts"] = Texts{};
   bare["primary_postgresql_host"] = std::string();
   bare.erase("replica_postgresql_host");
-  EXPECT_EQ(SetUpgradeSummary(bare),
+  EXPECT_EQ(setUpgradeSummary(bare),
             "Kolvex installed version: 2024.1.0\n"
             "Upgrade to Kolvex version: 2025.3.1\n"
             "Air-gapped installation: false\n"

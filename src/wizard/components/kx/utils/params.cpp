@@ -78,7 +78,7 @@ ParamMap BuildParamMap(const DataStore& data) {
   return params;
 }
 
-std::string CreateParamsJSON(ParamMap& params) {
+std::string createParamsJSON(ParamMap& params) {
   for (std::string_view key : kRecordOnlyKeys) params.erase(std::string(key));
   const nlohmann::json object = ToJson(params);
   try {
@@ -89,7 +89,7 @@ std::string CreateParamsJSON(ParamMap& params) {
   }
 }
 
-Result<> SaveParamsFile(const ParamMap& params, const std::string& path) {
+Result<> saveParamsFile(const ParamMap& params, const std::string& path) {
   if (NonEmptyFileExists(path)) return {};
   if (auto saved = session::SaveParams(ToJson(params), path); !saved) {
     return FailWrap("error saving parameters file", saved.error());

@@ -39,18 +39,18 @@ inline constexpr std::array<std::string_view, 3> kRecordOnlyKeys = {
 // absent key as "not part of this installation".
 ParamMap BuildParamMap(const DataStore& data);
 
-// CreateParamsJSON removes kRecordOnlyKeys from params, then gives the rest as
+// createParamsJSON removes kRecordOnlyKeys from params, then gives the rest as
 // one line of compact JSON. A text that is not valid UTF-8 cannot be encoded:
 // one line naming the key (never its value, which may be a password) goes to
 // standard error and the result is empty.
-std::string CreateParamsJSON(ParamMap& params);
+std::string createParamsJSON(ParamMap& params);
 
-// SaveParamsFile writes params as the parameters file at path (SaveParams:
+// saveParamsFile writes params as the parameters file at path (SaveParams:
 // folders 0700, the file 0600, written whole), unless a non-empty file of
 // that name exists already: a record written first, by the termination
 // handler for one, is kept as it is. The error says why the record could
 // not be written.
-Result<> SaveParamsFile(const ParamMap& params, const std::string& path);
+Result<> saveParamsFile(const ParamMap& params, const std::string& path);
 
 // ToDataStore gives params in the data store's value types, for code that
 // reads a parameter map as a DataStore (the progress bar's estimate).

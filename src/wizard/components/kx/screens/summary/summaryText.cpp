@@ -37,7 +37,10 @@ void AddAirGapped(std::string& out, const DataStore& data) {
   }
 }
 
+// An empty list shows no line: "Compiler: " with nothing after it would
+// read as a compiler without a name.
 void AddCompilers(std::string& out, const Texts& hosts) {
+  if (hosts.empty()) return;
   out += fmt::format("Compiler{}: {}\n", hosts.size() > 1 ? "s" : "", fmt::join(hosts, ", "));
 }
 
@@ -70,7 +73,7 @@ long long ManagedNodeCount(const DataStore& data) {
   return 0;
 }
 
-std::string SetInstallSummary(const DataStore& data) {
+std::string setInstallSummary(const DataStore& data) {
   std::string out;
   AddLine(out, "Kolvex version: ", Text(data, "version"));
   AddAirGapped(out, data);
@@ -98,15 +101,14 @@ std::string SetInstallSummary(const DataStore& data) {
   return out;
 }
 
-std::string SetUpgradeSummary(const DataStore& data) {
+std::string setUpgradeSummary(const DataStore& data) {
   std::string out;
   AddLine(out, "Kolvex installed version: ", Text(data, "current_version"));
   AddLine(out, "Upgrade to Kolvex version: ", Text(data, "upgrade_version"));
   AddAirGapped(out, data);
   AddLine(out, "Primary server: ", Text(data, "primary_host"));
   AddLine(out, "Primary server replica: ", NonEmptyText(data, "replica_host"));
-  if (const Texts* compilers = DataAs<Texts>(data, "compiler_hosts");
-      compilers && !compilers->empty()) {
+  if (const Texts* compilers = DataAs<Texts>(data, "compiler_hosts")) {
     AddCompilers(out, *compilers);
   }
   AddLine(out, "Database server: ", NonEmptyText(data, "primary_postgresql_host"));

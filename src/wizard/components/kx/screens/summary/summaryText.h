@@ -20,14 +20,14 @@ inline constexpr long long kDatabaseNodes = 20000;
 // cut to a whole number.
 long long ManagedNodeCount(const DataStore& data);
 
-// SetInstallSummary gives the installation's lines. A line shows only when
+// setInstallSummary gives the installation's lines. A line shows only when
 // its answer is there and the plan includes that part: compilers from
 // kCompilerNodes managed nodes, the database server from kDatabaseNodes, the
 // replicas only with disaster recovery.
-std::string SetInstallSummary(const DataStore& data);
+std::string setInstallSummary(const DataStore& data);
 
-// SetUpgradeSummary gives the upgrade's lines: the releases, then the hosts
+// setUpgradeSummary gives the upgrade's lines: the releases, then the hosts
 // the discovery found.
-std::string SetUpgradeSummary(const DataStore& data);
+std::string setUpgradeSummary(const DataStore& data);
 
 }  // namespace ondra::wizard::screens::summary
