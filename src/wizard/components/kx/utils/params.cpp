@@ -1,7 +1,6 @@
 #include "wizard/components/kx/utils/params.h"
 
 #include <cstdio>
-#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -13,15 +12,17 @@
 namespace ondra::wizard::params {
 namespace {
 
-std::optional<ParamValue> AsParam(const std::any& value) {
+// Adds the value under key when it is a parameter's kind: non-empty text, a
+// boolean, or a non-empty list of text. (Built in place: an optional holding
+// the variant trips a false "maybe uninitialized" warning in g++ 12.)
+void AddParam(ParamMap& params, std::string_view key, const std::any& value) {
   if (const auto* text = std::any_cast<std::string>(&value)) {
-    if (!text->empty()) return ParamValue(*text);
+    if (!text->empty()) params.emplace(key, *text);
   } else if (const auto* flag = std::any_cast<bool>(&value)) {
-    return ParamValue(*flag);
+    params.emplace(key, *flag);
   } else if (const auto* list = std::any_cast<std::vector<std::string>>(&value)) {
-    if (!list->empty()) return ParamValue(*list);
+    if (!list->empty()) params.emplace(key, *list);
   }
-  return std::nullopt;
 }
 
 nlohmann::json ToJson(const ParamMap& params) {
@@ -73,7 +74,7 @@ ParamMap BuildParamMap(const DataStore& data) {
   for (std::string_view key : kParamKeys) {
     auto it = data.find(std::string(key));
     if (it == data.end()) continue;
-    if (auto value = AsParam(it->second)) params.emplace(key, std::move(*value));
+    AddParam(params, key, it->second);
   }
   return params;
 }
