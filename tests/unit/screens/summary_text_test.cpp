@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -177,6 +179,9 @@ TEST(ManagedNodeCountTest, ReadsDecimalTextOrANumber) {
       {std::string("99999999999999999999"), 0},
       {std::string("+"), 0},
       {std::string("--5"), 0},
+      {std::string("-9223372036854775808"), LLONG_MIN},
+      {std::string("9223372036854775808"), 0},
+      {1e30, 0},
       {20000.0, 20000},
       {2000, 2000},
       {true, 0},

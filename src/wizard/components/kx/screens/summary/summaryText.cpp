@@ -1,7 +1,5 @@
 #include "wizard/components/kx/screens/summary/summaryText.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +20,6 @@ const std::string* NonEmptyText(const DataStore& data, const char* key) {
   return text && !text->empty() ? text : nullptr;
 }
 
-bool IsTrue(const DataStore& data, const char* key) {
-  const bool* flag = DataAs<bool>(data, key);
-  return flag && *flag;
-}
-
 void AddLine(std::string& out, std::string_view label, const std::string* value) {
   if (value) out += fmt::format("{}{}\n", label, *value);
 }
@@ -44,34 +37,7 @@ void AddCompilers(std::string& out, const Texts& hosts) {
   out += fmt::format("Compiler{}: {}\n", hosts.size() > 1 ? "s" : "", fmt::join(hosts, ", "));
 }
 
-long long ParseCount(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || text.front() < '0' || text.front() > '9') return 0;
-  long long count = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size()) return 0;
-  return negative ? -count : count;
-}
-
-long long WholeNumber(double number) {
-  constexpr double kLimit = 9.2e18;
-  if (!std::isfinite(number) || std::fabs(number) >= kLimit) return 0;
-  return static_cast<long long>(number);
-}
-
 }  // namespace
-
-long long ManagedNodeCount(const DataStore& data) {
-  auto it = data.find("managed_node_count");
-  if (it == data.end()) return 0;
-  const std::any& value = it->second;
-  if (const auto* text = std::any_cast<std::string>(&value)) return ParseCount(*text);
-  if (const auto* number = std::any_cast<double>(&value)) return WholeNumber(*number);
-  if (const auto* number = std::any_cast<int>(&value)) return *number;
-  if (const auto* number = std::any_cast<long long>(&value)) return *number;
-  return 0;
-}
 
 std::string setInstallSummary(const DataStore& data) {
   std::string out;
@@ -81,9 +47,9 @@ std::string setInstallSummary(const DataStore& data) {
   if (const Texts* names = DataAs<Texts>(data, "dns_alt_names"); names && !names->empty()) {
     out += fmt::format("DNS alt names: {}\n", fmt::join(*names, ", "));
   }
-  const bool disasterRecovery = IsTrue(data, "disaster_recovery_enabled");
+  const bool disasterRecovery = DataIsTrue(data, "disaster_recovery_enabled");
   if (disasterRecovery) AddLine(out, "Primary server replica: ", Text(data, "replica_host"));
-  if (IsTrue(data, "sshCredentialsRequired")) {
+  if (DataIsTrue(data, "sshCredentialsRequired")) {
     AddLine(out, "SSH username: ", NonEmptyText(data, "sshUser"));
     AddLine(out, "SSH key file path: ", NonEmptyText(data, "sshKeyPath"));
   }

@@ -5,20 +5,10 @@
 
 #include <string>
 
+#include "wizard/common/data_numbers.h"
 #include "wizard/common/data_store.h"
 
 namespace ondra::wizard::screens::summary {
-
-// The node counts from which an installation gets compilers and a database
-// server of its own.
-inline constexpr long long kCompilerNodes = 2000;
-inline constexpr long long kDatabaseNodes = 20000;
-
-// ManagedNodeCount reads "managed_node_count" as a decimal integer (an
-// optional sign, then digits only); text that is not one, or no value,
-// counts as 0. A number (as a loaded session may hold) counts as itself,
-// cut to a whole number.
-long long ManagedNodeCount(const DataStore& data);
 
 // setInstallSummary gives the installation's lines. A line shows only when
 // its answer is there and the plan includes that part: compilers from
