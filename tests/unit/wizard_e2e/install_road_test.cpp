@@ -1,0 +1,413 @@
+// The installation road walked through the running wizard, against the tool
+// simulator: every screen a road passes is checked by its title, its step's
+// share of the progress and a text of its own, and what reached the tool is
+// checked afterwards.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/terminal.h"
+
+namespace ondra::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSshPassword = "S3cret-Pa55word";
+
+// One screen of a road: how it is known, then what the user does there.
+// An action is a key name, or text to type when it starts with "=".
+struct Visit {
+  std::string title;
+  int percent = 0;       // the title's progress; 0: none shown
+  std::string marker{};  // a text of the screen's own, when titles repeat
+  std::vector<std::string> actions{};
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class InstallRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("ondra_road_e2e_" + std::to_string(random()));
+    fs::create_directories(dir_ / "home" / ".ssh");
+    std::ofstream(dir_ / "home" / ".ssh" / "id_ed25519") << "not a real key\n";
+  }
+  void TearDown() override {
+    terminal_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  Terminal& Start(const std::string& scenario, int cols = 100, int rows = 30) {
+    const char* path = std::getenv("PATH");
+    TerminalOptions options;
+    options.program = ONDRA_BINARY_PATH;
+    options.args = {"wizard"};
+    options.env = {{"PATH", std::string(ONDRA_SIMULATOR_DIR) + ":" + (path ? path : "")},
+                   {"HOME", (dir_ / "home").string()},
+                   {"TARROW_SIM_SCENARIO", scenario},
+                   {"TARROW_SIM_DELAY_MS", "1"},
+                   {"TARROW_SIM_RECORD", (dir_ / "record").string()}};
+    options.workdir = dir_.string();
+    options.cols = cols;
+    options.rows = rows;
+    terminal_ = std::make_unique<Terminal>(options);
+    Terminal& t = *terminal_;
+    auto tipShown = [&] { return t.Output().find("Press ENTER") != std::string::npos; };
+    if (t.WaitFor([&] { return t.AltScreen() || tipShown(); }, 10s) && !t.AltScreen()) {
+      t.SendKey("enter");
+    }
+    return t;
+  }
+
+  // Waits for each screen in turn and acts on it; stops at the first screen
+  // that does not come.
+  static void Walk(Terminal& t, const std::vector<Visit>& visits) {
+    for (const Visit& visit : visits) {
+      const std::string progress =
+          visit.percent > 0 ? "Progress: " + std::to_string(visit.percent) + "%" : "";
+      auto arrived = [&] {
+        const std::string title = t.Line(0);
+        return title.rfind(visit.title, 0) == 0 &&
+               (progress.empty() || title.find(progress) != std::string::npos) &&
+               t.Screen().find(visit.marker) != std::string::npos;
+      };
+      ASSERT_TRUE(t.WaitFor(arrived, 10s))
+          << "waiting for \"" << visit.title << "\" " << progress << " \"" << visit.marker << "\"\n"
+          << t.Screen();
+      for (const std::string& action : visit.actions) {
+        if (action.rfind('=', 0) == 0) {
+          t.Type(action.substr(1));
+        } else {
+          t.SendKey(action);
+        }
+      }
+    }
+  }
+
+  // The arguments of the tool's runs of this plan, one JSON array line each.
+  std::vector<std::string> PlanRuns(const std::string& plan) const {
+    std::vector<std::string> runs;
+    std::ifstream in(dir_ / "record");
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("\"" + plan + "\"") != std::string::npos) runs.push_back(line);
+    }
+    return runs;
+  }
+
+  fs::path RunRecord(const std::string& prefix) const {
+    if (!fs::exists(dir_ / "data")) return {};
+    for (const auto& entry : fs::directory_iterator(dir_ / "data")) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+    }
+    return {};
+  }
+
+  // The parameters text of a recorded run, the console password replaced
+  // by "PW" once its form is checked.
+  static std::string ParamsOf(const std::string& run) {
+    static const std::regex params(R"re("--params","((?:[^"\\]|\\.)*)")re");
+    std::smatch match;
+    if (!std::regex_search(run, match, params)) return "";
+    std::string text = match[1];
+    // The recording escapes the quotes of the text.
+    text = std::regex_replace(text, std::regex(R"(\\")"), "\"");
+    static const std::regex password(R"re("console_password":"([0-9@#$%a-zA-Z]{32})")re");
+    return std::regex_replace(text, password, R"("console_password":"PW")");
+  }
+
+  // No file of the working folder but the tool's own record, and nothing
+  // the program wrote to the terminal, holds the SSH password in the clear.
+  void ExpectPasswordNowhere(Terminal& t) const {
+    EXPECT_EQ(t.Output().find(kSshPassword), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      if (!entry.is_regular_file() || entry.path().filename().string().rfind("record", 0) == 0) {
+        continue;
+      }
+      EXPECT_EQ(ReadFile(entry.path()).find(kSshPassword), std::string::npos) << entry.path();
+    }
+  }
+
+  static void Leave(Terminal& t) {
+    t.SendKey("ctrl+e");
+    ASSERT_TRUE(t.WaitForText("Yes, I want to leave")) << t.Screen();
+    t.SendKeys({"down", "enter"});
+    auto status = t.WaitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << t.Screen();
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(t.TermiosUnchanged());
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Terminal> terminal_;
+};
+
+const Visit kWelcomeInstall{"Welcome to Ostrand Installation Manager", 0, "", {"enter"}};
+const Visit kTrialGoal{"Install - Installation type", 6, "What is your goal", {"enter"}};
+const Visit kTrialSummary{
+    "Install - Trial installation requirements", 33, "Press ENTER to begin", {"enter"}};
+const Visit kVersion{"Install - Version", 39, "[*] 2025.8.0", {"enter"}};
+const Visit kDirect{"Install - Installation method", 44, "air-gapped install.", {"down", "enter"}};
+const Visit kNoSsh{"Install - SSH credentials", 50, "Is SSH authentication", {"down", "enter"}};
+const Visit kSuccess{"Install - Review and install", 0, "You successfully installed Kolvex!", {}};
+
+Visit Primary(const std::string& host) {
+  return {
+      "Install - Primary server", 56, "hostname for your primary server", {"=" + host, "enter"}};
+}
+Visit NoAltNames() { return {"Install - Primary server", 61, "DNS alt names", {"ctrl+n"}}; }
+Visit Review(const std::string& marker) {
+  return {"Install - Review and install", 89, marker, {"enter"}};
+}
+
+const std::vector<Visit>& TrialRoad() {
+  static const std::vector<Visit> road = {
+      kWelcomeInstall,
+      kTrialGoal,
+      kTrialSummary,
+      kVersion,
+      kDirect,
+      kNoSsh,
+      Primary("kx.example.com"),
+      NoAltNames(),
+      Review("Primary server: kx.example.com"),
+  };
+  return road;
+}
+
+TEST_F(InstallRoad, TryOutToTheFinalScreen) {
+  Terminal& t = Start("success");
+  Walk(t, TrialRoad());
+  Walk(t, {kSuccess});
+  fs::path record = RunRecord("success_install_");
+  ASSERT_FALSE(record.empty());
+  EXPECT_NE(t.Screen().find("https://kx.example.com"), std::string::npos) << t.Screen();
+  auto runs = PlanRuns("corvane::install");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(ParamsOf(runs[0]),
+            R"({"console_password":"PW","download_mode":"direct","primary_host":"kx.example.com",)"
+            R"("version":"2025.8.0"})");
+  EXPECT_EQ(runs[0].find("--user"), std::string::npos);
+  // The file keeps what the text leaves out, and the same console password.
+  std::string saved = ReadFile(record);
+  EXPECT_NE(saved.find("\t\"is_trial\": true"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\t\"managed_node_count\": \"10\""), std::string::npos) << saved;
+  t.SendKey("enter");
+  ASSERT_TRUE(t.WaitForText("Press CTRL+E to exit")) << t.Screen();
+  t.SendKey("ctrl+e");
+  auto status = t.WaitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << t.Screen();
+  EXPECT_EQ(status->code, 0);
+}
+
+// Production for more than 20,000 nodes with every optional step: the
+// compiler calculation, SSH key browsing, replicas and compiler hosts.
+TEST_F(InstallRoad, EveryStepOfALargeInstallation) {
+  Terminal& t = Start("success");
+  Walk(t,
+       {
+           kWelcomeInstall,
+           {"Install - Installation type", 6, "What is your goal", {"down", "enter"}},
+           {"Install - Managing nodes", 11, "How many nodes", {"down", "down", "enter"}},
+           {"Install - Disaster recovery", 17, "disaster recovery", {"enter"}},
+           {"Install - Compilers", 22, "do you know how many", {"down", "enter"}},
+           {"Install - Compilers",
+            28,
+            "Number of CPU cores",
+            {"=50000", "down", "=4", "down", "=30", "enter"}},
+           {"Install - Summary of infrastructure requirements", 33, "89 compilers", {"enter"}},
+           {"Install - Version", 39, "[*] 2025.8.0", {"enter"}},
+           {"Install - Installation method", 44, "[*] Yes, I require", {"enter"}},
+           {"Install - SSH credentials", 50, "Is SSH authentication", {"enter"}},
+           {"Install - SSH credentials", 50, "Enter your SSH username", {"=deploy", "enter"}},
+           {"Install - SSH credentials", 50, "Select an option", {"down", "enter"}},
+           {"Install - SSH credentials", 50, "Select the SSH key file", {"enter"}},
+           {"Install - SSH credentials", 50, "id_ed25519", {"enter"}},
+           Primary("primary.example.com"),
+           {"Install - Primary server",
+            61,
+            "DNS alt names",
+            {"=kx.example.com", "enter", "=console.example.com", "ctrl+n"}},
+           {"Install - Primary server replica", 67, "replica", {"=replica.example.com", "enter"}},
+           {"Install - Database", 72, "database server:", {"=db.example.com", "enter"}},
+           {"Install - Database", 78, "database server replica", {"=dbr.example.com", "enter"}},
+           {"Install - Compiler hosts",
+            83,
+            "89 compilers would be sufficient",
+            {"=c1.example.com", "enter", "=c2.example.com", "ctrl+n"}},
+           Review("Compilers: c1.example.com, c2.example.com"),
+           kSuccess,
+       });
+  auto runs = PlanRuns("corvane::install");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(
+      ParamsOf(runs[0]),
+      R"({"compiler_hosts":["c1.example.com","c2.example.com"],"console_password":"PW",)"
+      R"("dns_alt_names":["kx.example.com","console.example.com"],"download_mode":"tarrowhost",)"
+      R"("primary_host":"primary.example.com","primary_postgresql_host":"db.example.com",)"
+      R"("replica_host":"replica.example.com","replica_postgresql_host":"dbr.example.com",)"
+      R"("version":"2025.8.0"})");
+  const std::string key = (dir_ / "home" / ".ssh" / "id_ed25519").string();
+  EXPECT_NE(runs[0].find(R"("--user","deploy","--private-key",")" + key + "\""), std::string::npos)
+      << runs[0];
+}
+
+// Fewer than 2,000 nodes skips the compilers and the database; the SSH
+// password reaches the tool after "--password" and nowhere else.
+TEST_F(InstallRoad, SmallProductionWithAPassword) {
+  Terminal& t = Start("success", 80, 24);
+  Walk(t, {
+              kWelcomeInstall,
+              {"Install - Installation type", 6, "What is your goal", {"down", "enter"}},
+              {"Install - Managing nodes", 11, "How many nodes", {"enter"}},
+              {"Install - Disaster recovery", 17, "disaster recovery", {"down", "enter"}},
+              {"Install - Summary of infrastructure requirements",
+               33,
+               "Total = 1 KX infrastructure node",
+               {"enter"}},
+              kVersion,
+              kDirect,
+              {"Install - SSH credentials", 50, "Is SSH authentication", {"enter"}},
+              {"Install - SSH credentials", 50, "Enter your SSH username", {"=admin", "enter"}},
+              {"Install - SSH credentials",
+               50,
+               "Select an option",
+               {std::string("=") + kSshPassword, "enter"}},
+              Primary("kx.example.com"),
+              NoAltNames(),
+              Review("SSH username: admin"),
+              kSuccess,
+          });
+  auto runs = PlanRuns("corvane::install");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NE(runs[0].find(std::string(R"("--user","admin","--password",")") + kSshPassword + "\""),
+            std::string::npos)
+      << runs[0];
+  EXPECT_EQ(runs[0].find("--private-key"), std::string::npos);
+  std::string saved = ReadFile(RunRecord("success_install_"));
+  EXPECT_NE(saved.find("\t\"managed_node_count\": \"1999\""), std::string::npos) << saved;
+  t.SendKey("enter");
+  ASSERT_TRUE(t.WaitForText("Press CTRL+E to exit")) << t.Screen();
+  t.SendKey("ctrl+e");
+  ASSERT_TRUE(t.WaitForExit(10s).has_value());
+  ExpectPasswordNowhere(t);
+}
+
+// Back from the review to the goal, then forward again on the stored
+// answers alone: every screen comes back with what was chosen.
+TEST_F(InstallRoad, BackToTheGoalAndForwardKeepsEveryAnswer) {
+  Terminal& t = Start("success");
+  const std::vector<Visit> forward = {
+      {"Install - Installation type", 6, "[*] I want to start using", {"enter"}},
+      {"Install - Managing nodes", 11, "[*] Up to 20,000 nodes", {"enter"}},
+      {"Install - Disaster recovery", 17, "[*] Yes, I would like", {"enter"}},
+      {"Install - Compilers", 22, "[*] Yes, I can specify", {"enter"}},
+      {"Install - Summary of infrastructure requirements", 33, "3 compilers", {"enter"}},
+      {"Install - Version", 39, "[*] 2023.8.8", {"enter"}},
+      {"Install - Installation method", 44, "[*] No, I can proceed", {"enter"}},
+      {"Install - SSH credentials", 50, "[*] No, authentication", {"enter"}},
+      {"Install - Primary server", 56, "kx.example.com", {"enter"}},
+      {"Install - Primary server", 61, "alt.example.com", {"ctrl+n"}},
+      {"Install - Primary server replica", 67, "replica.example.com", {"enter"}},
+      {"Install - Compiler hosts", 83, "c1.example.com", {"ctrl+n"}},
+  };
+  Walk(t,
+       {
+           kWelcomeInstall,
+           {"Install - Installation type", 6, "What is your goal", {"down", "enter"}},
+           {"Install - Managing nodes", 11, "How many nodes", {"down", "enter"}},
+           {"Install - Disaster recovery", 17, "disaster recovery", {"enter"}},
+           {"Install - Compilers", 22, "do you know how many", {"=3", "enter"}},
+           {"Install - Summary of infrastructure requirements", 33, "3 compilers", {"enter"}},
+           {"Install - Version", 39, "[*] 2025.8.0", {"down", "enter"}},
+           kDirect,
+           kNoSsh,
+           Primary("kx.example.com"),
+           {"Install - Primary server", 61, "DNS alt names", {"=alt.example.com", "ctrl+n"}},
+           {"Install - Primary server replica", 67, "replica", {"=replica.example.com", "enter"}},
+           {"Install - Compiler hosts", 83, "3 compilers", {"=c1.example.com", "ctrl+n"}},
+           {"Install - Review and install", 89, "Compiler: c1.example.com", {}},
+       });
+  // Back through every screen shown, to the goal.
+  for (std::size_t i = forward.size(); i-- > 0;) {
+    t.SendKey("ctrl+b");
+    Walk(t, {{forward[i].title, forward[i].percent, forward[i].marker, {}}});
+  }
+  Walk(t, forward);
+  Walk(t, {Review("Primary server replica: replica.example.com")});
+  EXPECT_NE(t.Screen().find("DNS alt names: alt.example.com"), std::string::npos) << t.Screen();
+  EXPECT_NE(t.Screen().find("Kolvex version: 2023.8.8"), std::string::npos) << t.Screen();
+}
+
+// A failed run, then both ways of retrying.
+TEST_F(InstallRoad, FailureAndBothRetries) {
+  Terminal& t = Start("fail");
+  Walk(t, TrialRoad());
+  Walk(t, {{"Install - Review and install", 0, "Your installation is incomplete.", {"ctrl+r"}},
+           {"Retry installation", 0, "[*] Yes, I want to start a new", {"down", "enter"}},
+           // Second choice: the release screen, every answer kept.
+           {"Install - Version", 39, "[*] 2025.8.0", {"enter"}},
+           {"Install - Installation method", 44, "[*] No, I can proceed", {"enter"}},
+           {"Install - SSH credentials", 50, "[*] No, authentication", {"enter"}},
+           {"Install - Primary server", 56, "kx.example.com", {"enter"}},
+           NoAltNames(),
+           Review("Primary server: kx.example.com"),
+           {"Install - Review and install", 0, "Your installation is incomplete.", {"ctrl+r"}},
+           {"Retry installation", 0, "Do you want to clear", {"enter"}},
+           // First choice: the answers are dropped, the workflow starts over.
+           {"Install - Installation type", 6, "[*] I want to try out", {}}});
+  EXPECT_EQ(PlanRuns("corvane::install").size(), 2u);
+  EXPECT_FALSE(RunRecord("fail_install_").empty());
+}
+
+// Resuming: the last session of a try-out, then a failed run's record.
+TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {
+  {
+    Terminal& t = Start("fail");
+    Walk(t, TrialRoad());
+    Walk(t, {{"Install - Review and install", 0, "Your installation is incomplete.", {}}});
+    Leave(t);
+  }
+  ASSERT_TRUE(fs::exists(dir_ / ".lastsession"));
+  fs::path failed = RunRecord("fail_install_");
+  ASSERT_FALSE(failed.empty());
+  // The session list shows the last session first, then the run records.
+  const std::vector<std::pair<std::string, int>> entries = {{"Last session", 0},
+                                                            {failed.stem().string(), 1}};
+  for (const auto& [entry, downs] : entries) {
+    SCOPED_TRACE(entry);
+    Terminal& t = Start("success");
+    Walk(t, {{"Welcome to Ostrand Installation Manager", 0, "previous session", {"up", "enter"}},
+             {"Select a previous session", 0, entry, {}}});
+    for (int i = 0; i < downs; ++i) t.SendKey("down");
+    ASSERT_TRUE(t.WaitForText("[*] " + entry)) << t.Screen();
+    t.SendKey("enter");
+    Walk(t, {{"Install - Version", 39, "[*] 2025.8.0", {"enter"}},
+             {"Install - Installation method", 44, "[*] No, I can proceed", {"enter"}},
+             {"Install - SSH credentials", 50, "[*] No, authentication", {"enter"}},
+             {"Install - Primary server", 56, "kx.example.com", {"enter"}},
+             NoAltNames(),
+             Review("Primary server: kx.example.com")});
+    Leave(t);
+  }
+}
+
+}  // namespace
+}  // namespace ondra::e2e
