@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "e2e/install_roads.h"
 #include "e2e/terminal.h"
+#include "e2e/walk.h"
 
 namespace ondra::e2e {
 namespace {
@@ -24,15 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSshPassword = "S3cret-Pa55word";
-
-// One screen of a road: how it is known, then what the user does there.
-// An action is a key name, or text to type when it starts with "=".
-struct Visit {
-  std::string title;
-  int percent = 0;       // the title's progress; 0: none shown
-  std::string marker{};  // a text of the screen's own, when titles repeat
-  std::vector<std::string> actions{};
-};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,29 +70,9 @@ class InstallRoad : public ::testing::Test {
     return t;
   }
 
-  // Waits for each screen in turn and acts on it; stops at the first screen
-  // that does not come.
   static void Walk(Terminal& t, const std::vector<Visit>& visits) {
-    for (const Visit& visit : visits) {
-      const std::string progress =
-          visit.percent > 0 ? "Progress: " + std::to_string(visit.percent) + "%" : "";
-      auto arrived = [&] {
-        const std::string title = t.Line(0);
-        return title.rfind(visit.title, 0) == 0 &&
-               (progress.empty() || title.find(progress) != std::string::npos) &&
-               t.Screen().find(visit.marker) != std::string::npos;
-      };
-      ASSERT_TRUE(t.WaitFor(arrived, 10s))
-          << "waiting for \"" << visit.title << "\" " << progress << " \"" << visit.marker << "\"\n"
-          << t.Screen();
-      for (const std::string& action : visit.actions) {
-        if (action.rfind('=', 0) == 0) {
-          t.Type(action.substr(1));
-        } else {
-          t.SendKey(action);
-        }
-      }
-    }
+    std::string missed = e2e::Walk(t, visits);
+    ASSERT_TRUE(missed.empty()) << missed;
   }
 
   // The arguments of the tool's runs of this plan, one JSON array line each.
@@ -159,38 +132,16 @@ class InstallRoad : public ::testing::Test {
   std::unique_ptr<Terminal> terminal_;
 };
 
-const Visit kWelcomeInstall{"Welcome to Ostrand Installation Manager", 0, "", {"enter"}};
-const Visit kTrialGoal{"Install - Installation type", 6, "What is your goal", {"enter"}};
-const Visit kTrialSummary{
-    "Install - Trial installation requirements", 33, "Press ENTER to begin", {"enter"}};
+using roads::NoAltNames;
+using roads::Primary;
+using roads::Review;
+using roads::TrialRoad;
+
+const Visit kWelcomeInstall = roads::WelcomeInstall();
+const Visit kSuccess = roads::Success();
 const Visit kVersion{"Install - Version", 39, "[*] 2025.8.0", {"enter"}};
 const Visit kDirect{"Install - Installation method", 44, "air-gapped install.", {"down", "enter"}};
 const Visit kNoSsh{"Install - SSH credentials", 50, "Is SSH authentication", {"down", "enter"}};
-const Visit kSuccess{"Install - Review and install", 0, "You successfully installed Kolvex!", {}};
-
-Visit Primary(const std::string& host) {
-  return {
-      "Install - Primary server", 56, "hostname for your primary server", {"=" + host, "enter"}};
-}
-Visit NoAltNames() { return {"Install - Primary server", 61, "DNS alt names", {"ctrl+n"}}; }
-Visit Review(const std::string& marker) {
-  return {"Install - Review and install", 89, marker, {"enter"}};
-}
-
-const std::vector<Visit>& TrialRoad() {
-  static const std::vector<Visit> road = {
-      kWelcomeInstall,
-      kTrialGoal,
-      kTrialSummary,
-      kVersion,
-      kDirect,
-      kNoSsh,
-      Primary("kx.example.com"),
-      NoAltNames(),
-      Review("Primary server: kx.example.com"),
-  };
-  return road;
-}
 
 TEST_F(InstallRoad, TryOutToTheFinalScreen) {
   Terminal& t = Start("success");
