@@ -84,11 +84,11 @@ Result<> CheckVersion(const std::string& requested, const std::string& installed
 
 // UpgradeCheck asks the primary server, through the project's own summary
 // plan, whether the installation can be upgraded to the requested version.
-Result<> UpgradeCheck(const std::string& params, const std::vector<std::string>& toolArgs) {
+Result<> UpgradeCheck(const utils::PlanParams& params, const std::vector<std::string>& toolArgs) {
   log::Info("Checking for CORVANE installation...");
-  utils::InventorylocalInstallation(params);
+  utils::InventorylocalInstallation(params.primaryHost);
   if (!toolArgs.empty()) log::Info("Tarrow flags: {}", BracketList(utils::MaskArguments(toolArgs)));
-  hostnameJSON hostname = DecodeHostname(utils::CompactJSON(params));
+  hostnameJSON hostname = DecodeHostname(params.compact);
 
   std::vector<std::string> args = {
       "plan",     "run", "installer::get_infra_summary", "-t", hostname.PrimaryHost,
@@ -118,9 +118,11 @@ Result<> UpgradeCheck(const std::string& params, const std::vector<std::string>&
 }
 
 Result<> Upgrade(const std::vector<std::string>& args) {
-  auto params = getParmsContent(args);
-  if (!params) return Fail(params.error());
+  auto text = getParmsContent(args);
+  if (!text) return Fail(text.error());
   auto toolArgs = ParseTarrowArgs();
+  auto params = utils::ReadPlanParams(*text);
+  if (!params) log::Fatal("Error params isnt a JSON: {}", params.error().message());
   if (auto checked = UpgradeCheck(*params, toolArgs); !checked) return checked;
   return corvane::RunCORVANEAction("upgrade", *params, toolArgs);
 }

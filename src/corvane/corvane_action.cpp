@@ -72,16 +72,27 @@ std::vector<std::string> PlanArguments(const PlanAction& action, std::string com
 
 Result<> RunCORVANEAction(const std::string& action, const std::string& paramsText,
                           const std::vector<std::string>& toolArgs) {
+  if (FindAction(action) == nullptr) return Fail("unknown action");
+  auto params = utils::ReadPlanParams(paramsText);
+  if (!params) {
+    log::Info("\n{} Kolvex with {}...", FindAction(action)->verb, utils::kMaskedSecret);
+    log::Fatal("Error params isnt a JSON: {}", params.error().message());
+  }
+  return RunCORVANEAction(action, *params, toolArgs);
+}
+
+Result<> RunCORVANEAction(const std::string& action, const utils::PlanParams& params,
+                          const std::vector<std::string>& toolArgs) {
   const PlanAction* planAction = FindAction(action);
   if (planAction == nullptr) return Fail("unknown action");
   std::string failure(planAction->failure);
 
-  log::Info("\n{} Kolvex with {}...", planAction->verb, utils::MaskParams(paramsText));
-  utils::InventorylocalInstallation(paramsText);
+  log::Info("\n{} Kolvex with {}...", planAction->verb, params.masked);
+  utils::InventorylocalInstallation(params.primaryHost);
   if (!toolArgs.empty()) {
     log::Info("Tarrow flags: [{}]", fmt::join(utils::MaskArguments(toolArgs), " "));
   }
-  auto args = PlanArguments(*planAction, utils::CompactJSON(paramsText), toolArgs);
+  auto args = PlanArguments(*planAction, params.compact, toolArgs);
   auto run = utils::ExecTarrowCommand(std::move(args));
   if (!run) {
     log::Debug("{}: {}", failure, run.error().message());

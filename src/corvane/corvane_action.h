@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "utils/compact_json.h"
 
 namespace ondra::corvane {
 
@@ -16,6 +17,11 @@ namespace ondra::corvane {
 // with a non-zero exit code. A parameters text that is not a JSON object ends
 // the process (fatal log line).
 Result<> RunCORVANEAction(const std::string& action, const std::string& paramsText,
+                          const std::vector<std::string>& toolArgs);
+
+// The same for parameters already read (utils::ReadPlanParams), so a caller
+// that needs them too decodes the text only once.
+Result<> RunCORVANEAction(const std::string& action, const utils::PlanParams& params,
                           const std::vector<std::string>& toolArgs);
 
 }  // namespace ondra::corvane

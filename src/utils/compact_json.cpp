@@ -4,6 +4,7 @@
 
 #include "utils/json_input.h"
 #include "utils/log.h"
+#include "utils/secret_mask.h"
 
 namespace ondra::utils {
 namespace {
@@ -45,16 +46,35 @@ Result<std::string> Compact(std::string_view text) {
   return compact;
 }
 
-}  // namespace
-
-Result<std::string> CompactObject(std::string_view text) {
-  if (auto decoded = DecodeObject(text); !decoded) return Fail(decoded.error());
+// CompactDecoded compacts a text that has decoded as an object.
+std::string CompactDecoded(std::string_view text) {
   auto compact = Compact(text);
   if (!compact) {
     log::Debug("Error compacting JSON: {}", compact.error().message());
     return std::string(text);
   }
   return std::move(*compact);
+}
+
+std::optional<std::string> ValueText(const json& object, const std::string& key) {
+  auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return std::nullopt;
+  if (found->is_string()) return found->get<std::string>();
+  return found->dump();
+}
+
+}  // namespace
+
+Result<std::string> CompactObject(std::string_view text) {
+  if (auto decoded = DecodeObject(text); !decoded) return Fail(decoded.error());
+  return CompactDecoded(text);
+}
+
+Result<PlanParams> ReadPlanParams(std::string_view text) {
+  auto decoded = DecodeObject(text);
+  if (!decoded) return Fail(decoded.error());
+  return PlanParams{CompactDecoded(text), MaskCheckedParams(text),
+                    ValueText(*decoded, "primary_host")};
 }
 
 std::string CompactJSON(std::string_view text) {
@@ -69,10 +89,9 @@ Result<std::string> getJSONValue(std::string_view text, const std::string& key) 
     log::Error("{}", decoded.error().message());
     return Fail("invalid JSON");
   }
-  auto found = decoded->find(key);
-  if (found == decoded->end() || found->is_null()) return Fail("JSON value not found");
-  if (found->is_string()) return found->get<std::string>();
-  return found->dump();
+  auto value = ValueText(*decoded, key);
+  if (!value) return Fail("JSON value not found");
+  return std::move(*value);
 }
 
 }  // namespace ondra::utils

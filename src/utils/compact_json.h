@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,18 @@ namespace ondra::utils {
 // long (json_input.h) gives an error that says where and why, never what the
 // text holds there.
 Result<std::string> CompactObject(std::string_view text);
+
+// PlanParams is a parameters text read once for a plan run, in every form
+// the run needs, so the text is decoded a single time.
+struct PlanParams {
+  std::string compact;  // CompactObject's form, for "--params"
+  std::string masked;   // MaskParams of the text as given, for the log
+  // getJSONValue's reading of "primary_host"; none when absent or null.
+  std::optional<std::string> primaryHost;
+};
+
+// ReadPlanParams decodes the text once. Errors: those of CompactObject.
+Result<PlanParams> ReadPlanParams(std::string_view text);
 
 // CompactJSON is CompactObject for the plan commands: its error is fatal
 // ("Error params isnt a JSON: <reason>", the process ends with status 1).

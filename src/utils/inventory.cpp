@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
-#include "utils/compact_json.h"
 #include "utils/is_local.h"
 #include "utils/log.h"
 
@@ -31,12 +30,11 @@ Result<> deleteInventoryFile() {
   return {};
 }
 
-void InventorylocalInstallation(std::string_view paramsText) {
+void InventorylocalInstallation(const std::optional<std::string>& primaryHost) {
   (void)deleteInventoryFile();
-  auto host = getJSONValue(paramsText, "primary_host");
-  if (!host || !IsLocal(*host)) return;
+  if (!primaryHost || !IsLocal(*primaryHost)) return;
   log::Debug("Primary host is the same as the current machine's hostname, using local transport");
-  if (auto written = createInventoryFile(*host); !written) {
+  if (auto written = createInventoryFile(*primaryHost); !written) {
     log::Error("error writing inventory file: {}", written.error().message());
   }
 }

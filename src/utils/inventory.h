@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,10 @@ inline constexpr const char* kInventoryPath = ".TProject/inventory.yaml";
 std::string InventoryText(std::string_view host);
 
 // InventorylocalInstallation makes the inventory file exist exactly when the
-// parameters' "primary_host" is this machine: it removes an earlier file and
-// writes a new one for a local host. Failures are logged; the run goes on.
-void InventorylocalInstallation(std::string_view paramsText);
+// parameters' "primary_host" (none when they have none) is this machine: it
+// removes an earlier file and writes a new one for a local host. Failures are
+// logged; the run goes on.
+void InventorylocalInstallation(const std::optional<std::string>& primaryHost);
 
 // createInventoryFile writes the inventory for a host, owner-only (0600)
 // from the moment it exists, whole or not at all.

@@ -76,6 +76,10 @@ std::string MaskParams(std::string_view text) {
   if (!CheckJsonShape(text) || !nlohmann::json::accept(text)) {
     return std::string(kMaskedSecret);
   }
+  return MaskCheckedParams(text);
+}
+
+std::string MaskCheckedParams(std::string_view text) {
   std::string masked;
   masked.reserve(text.size());
   std::size_t i = 0;

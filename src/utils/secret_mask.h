@@ -18,6 +18,11 @@ inline constexpr std::string_view kMaskedSecret = "********";
 // ends, and the decoder's error already says where the text is wrong.
 std::string MaskParams(std::string_view paramsText);
 
+// MaskCheckedParams is MaskParams for a text its caller has just decoded
+// within the decoders' limits: the same masking without decoding it again.
+// Given anything else it may show part of a secret.
+std::string MaskCheckedParams(std::string_view paramsText);
+
 // MaskArguments hides the argument after "--password" (and the value of a
 // "--password=…" argument) and passes the parameters text that follows
 // "--params" (or "--params=") through MaskParams. Every log line that shows

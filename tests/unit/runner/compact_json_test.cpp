@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "utils/log.h"
+#include "utils/secret_mask.h"
 
 namespace ondra::utils {
 namespace {
@@ -133,6 +136,30 @@ TEST(GetJSONValue, ReportsAbsentAndInvalid) {
   EXPECT_FALSE(logged.empty()) << "the decoder's error is logged";
   EXPECT_EQ(getJSONValue("[1]", "a").error().message(), "invalid JSON");
   log::UseStdout();
+}
+
+// One reading gives what the three separate readings give.
+TEST(ReadPlanParams, AgreesWithEachSeparateReading) {
+  const std::string texts[] = {
+      R"({ "primary_host" : "kx1.example.com", "console_password": "p@ss w0rd" })",
+      R"({"console\u005fpassword":"x","primary_host":5,"l":[ 1, 2 ]})",
+      R"({"primary_host":null})",
+      R"({})",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    auto params = ReadPlanParams(text);
+    ASSERT_TRUE(params.has_value());
+    EXPECT_EQ(params->compact, CompactJSON(text));
+    EXPECT_EQ(params->masked, MaskParams(text));
+    auto host = getJSONValue(text, "primary_host");
+    EXPECT_EQ(params->primaryHost, host ? std::optional<std::string>(*host) : std::nullopt);
+  }
+  for (const std::string& broken : {std::string("[1]"), std::string("{\"a\":"), Nested(65)}) {
+    auto params = ReadPlanParams(broken);
+    ASSERT_FALSE(params.has_value()) << broken;
+    EXPECT_EQ(params.error().message(), CompactObject(broken).error().message());
+  }
 }
 
 }  // namespace

@@ -23,9 +23,7 @@ class InventoryTest : public testing_support::SimulatorEnv {
     text << in.rdbuf();
     return text.str();
   }
-  static std::string Params(const std::string& host) {
-    return R"({"release":"2025.8.0", "primary_host": ")" + host + "\"}";
-  }
+  static std::optional<std::string> Params(const std::string& host) { return host; }
 };
 
 TEST_F(InventoryTest, ThisMachineGetsAPrivateInventory) {
@@ -50,11 +48,9 @@ TEST_F(InventoryTest, AnotherHostRemovesAnEarlierInventory) {
   EXPECT_FALSE(fs::exists(kInventoryPath));
 }
 
-TEST_F(InventoryTest, ParametersWithoutPrimaryHostOnlyRemove) {
+TEST_F(InventoryTest, NoPrimaryHostOnlyRemoves) {
   ASSERT_TRUE(createInventoryFile("old-host").has_value());
-  InventorylocalInstallation(R"({"release":"2025.8.0"})");
-  EXPECT_FALSE(fs::exists(kInventoryPath));
-  InventorylocalInstallation("not json");
+  InventorylocalInstallation(std::nullopt);
   EXPECT_FALSE(fs::exists(kInventoryPath));
 }
 
