@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -48,7 +49,8 @@ class InstallRoad : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  Terminal& Start(const std::string& scenario, int cols = 100, int rows = 30) {
+  Terminal& Start(const std::string& scenario, int cols = 100, int rows = 30,
+                  const std::map<std::string, std::string>& extraEnv = {}) {
     const char* path = std::getenv("PATH");
     TerminalOptions options;
     options.program = ONDRA_BINARY_PATH;
@@ -58,6 +60,7 @@ class InstallRoad : public ::testing::Test {
                    {"TARROW_SIM_SCENARIO", scenario},
                    {"TARROW_SIM_DELAY_MS", "1"},
                    {"TARROW_SIM_RECORD", (dir_ / "record").string()}};
+    options.env.insert(extraEnv.begin(), extraEnv.end());
     options.workdir = dir_.string();
     options.cols = cols;
     options.rows = rows;
@@ -166,6 +169,27 @@ TEST_F(InstallRoad, TryOutToTheFinalScreen) {
   auto status = t.WaitForExit(10s);
   ASSERT_TRUE(status.has_value()) << t.Screen();
   EXPECT_EQ(status->code, 0);
+}
+
+// The release note's colour is chosen for the terminal's background.
+TEST_F(InstallRoad, ColoursFollowTheBackground) {
+  const struct {
+    const char* colorFgBg;
+    const char* noteColour;
+  } backgrounds[] = {{"15;0", "214"}, {"0;15", "130"}};
+  for (const auto& background : backgrounds) {
+    SCOPED_TRACE(background.colorFgBg);
+    Terminal& t = Start("success", 100, 30, {{"COLORFGBG", background.colorFgBg}});
+    Walk(t, {kWelcomeInstall,
+             {"Install - Installation type", 6, "What is your goal", {"enter"}},
+             {"Install - Trial installation requirements", 33, "Press ENTER", {"enter"}},
+             {"Install - Version", 39, "Note: KX version 2021.7.9", {}}});
+    int row = 0;
+    while (row < 30 && t.Line(row).rfind("Note: KX version", 0) != 0) ++row;
+    ASSERT_LT(row, 30) << t.Screen();
+    EXPECT_EQ(t.CellAt(row, 0).foreground, background.noteColour) << t.Screen();
+    Leave(t);
+  }
 }
 
 // Production for more than 20,000 nodes with every optional step: the
