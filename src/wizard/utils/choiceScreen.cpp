@@ -44,12 +44,16 @@ ChoiceScreen::ChoiceScreen(ChoiceScreenSpec spec)
 tui::Cmd ChoiceScreen::Init() const {
   std::vector<std::string> keys = ChromeDataKeys();
   if (!spec_.answerKey.empty()) keys.push_back(spec_.answerKey);
+  if (!spec_.firstRowFlagKey.empty()) keys.push_back(spec_.firstRowFlagKey);
+  keys.insert(keys.end(), spec_.alsoAsked.begin(), spec_.alsoAsked.end());
   return GetDataCmd(std::move(keys));
 }
 
 DataStore ChoiceScreen::DataToSave() const {
   DataStore values = chrome.ToggleState();
   if (!spec_.answerKey.empty()) values[spec_.answerKey] = cursor.Selected();
+  if (!spec_.firstRowFlagKey.empty()) values[spec_.firstRowFlagKey] = cursor.position == 0;
+  if (spec_.derivedAnswers) values.merge(spec_.derivedAnswers(cursor.Selected()));
   return values;
 }
 
@@ -59,6 +63,8 @@ ChoiceUpdate ChoiceScreen::Update(const tui::Msg& msg) {
     if (const auto* answer = DataAs<std::string>(received->Values, spec_.answerKey)) {
       cursor.Select(*answer);
     }
+    const bool* flag = DataAs<bool>(received->Values, spec_.firstRowFlagKey);
+    if (flag != nullptr && cursor.choices.size() >= 2) cursor.position = *flag ? 0 : 1;
     return {};
   }
   const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
@@ -88,8 +94,12 @@ ChoiceUpdate ChoiceScreen::Update(const tui::Msg& msg) {
 }
 
 std::string ChoiceScreen::View(std::string_view extra) const {
-  if (chrome.helpDisplayed) return chrome.HelpPageView(spec_.title);
-  return chrome.View(spec_.title, spec_.prompt + cursor.Rows() + std::string(extra));
+  return View(extra, CurrentScreenSize());
+}
+
+std::string ChoiceScreen::View(std::string_view extra, ScreenSize size) const {
+  if (chrome.helpDisplayed) return chrome.HelpPageView(spec_.title, size);
+  return chrome.View(spec_.title, spec_.prompt + cursor.Rows() + std::string(extra), size);
 }
 
 }  // namespace ondra::wizard

@@ -37,6 +37,15 @@ struct ChoiceScreenSpec {
   std::string prompt;  // the text above the rows
   std::vector<std::string> choices;
   std::string answerKey;  // data-store key the highlighted label is saved under
+  // A yes-or-no answer: saved as true exactly while the first row is
+  // highlighted; a stored true highlights the first row, false the second.
+  std::string firstRowFlagKey;
+  // Answers that follow from the highlighted label (the count a row stands
+  // for, say), saved with the others.
+  std::function<DataStore(const std::string& label)> derivedAnswers;
+  // Keys asked for on Init besides the answers and the chrome's, for a
+  // screen whose request names more than it reads.
+  std::vector<std::string> alsoAsked;
   std::vector<std::string> bindings = {"UpDownNav", "Continue", "Back", "Exit"};
   bool hideHelp = false;
   // The help page's Markdown (usually the help asset lookup).
@@ -56,13 +65,14 @@ class ChoiceScreen {
  public:
   explicit ChoiceScreen(ChoiceScreenSpec spec);
 
-  // Asks for the answer key and the chrome's keys.
+  // Asks for the answer keys, alsoAsked and the chrome's keys.
   tui::Cmd Init() const;
   ChoiceUpdate Update(const tui::Msg& msg);
   // The prompt, the rows and then extra, or the help page while it shows.
   std::string View(std::string_view extra = {}) const;
+  std::string View(std::string_view extra, ScreenSize size) const;
 
-  // The answer and the full-help flag.
+  // The answers (label, flag, derived) and the full-help flag.
   DataStore DataToSave() const;
 
   const ChoiceScreenSpec& Spec() const { return spec_; }

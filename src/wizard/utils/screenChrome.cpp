@@ -94,8 +94,13 @@ std::string ScreenChrome::HelpBar() const {
 }
 
 std::string ScreenChrome::View(std::string_view title, std::string_view body) const {
-  return PrintWithLayout(GetTitle(title, StepNumber, TotalSteps),
-                         tui::style::Wrap(body, GetTerminalWidth()), HelpBar());
+  return View(title, body, CurrentScreenSize());
+}
+
+std::string ScreenChrome::View(std::string_view title, std::string_view body,
+                               ScreenSize size) const {
+  return PrintWithLayout(GetTitle(title, StepNumber, TotalSteps, size.width),
+                         tui::style::Wrap(body, size.width), HelpBar(), size);
 }
 
 Result<std::string> ScreenChrome::helpMarkdown() const {
