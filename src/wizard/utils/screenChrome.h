@@ -56,6 +56,7 @@ class ScreenChrome {
   // The title line for this screen's step, then the body (word-wrapped at
   // the terminal width) and the help bar pinned to the bottom.
   std::string View(std::string_view title, std::string_view body) const;
+  std::string View(std::string_view title, std::string_view body, ScreenSize size) const;
   // The help page: title + " - Help", the Markdown page of helpPage at its
   // scroll position, and "Press any key to return" (for a page longer than
   // the screen, the scroll keys and "any other key"); the lookup error's
