@@ -32,6 +32,14 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// Rows the layout takes besides the body: title, underline, the blank line
+// under it, and the two rows of the full help bar.
+constexpr int kLayoutRows = 5;
+
+int CountBreaks(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 bool IsNextKey(const tui::KeyMsg& key) {
   return tui::widgets::Matches(key, toggleControls::BindingNamed("Next"));
 }
@@ -134,16 +142,22 @@ HostListUpdate HostListScreen::Update(const tui::Msg& msg) {
 std::string HostListScreen::View(std::string_view intro, std::string_view extra,
                                  ScreenSize size) const {
   if (chrome.helpDisplayed) return chrome.HelpPageView(spec_.title, size);
-  std::string body = tui::style::Wrap(intro, size.width);
-  body += textarea.View();
+  std::string above = tui::style::Wrap(intro, size.width);
+  std::string below;
   if (!invalidLines.empty()) {
     std::string message =
         fmt::format("{}{}", spec_.invalidLinesLead, fmt::join(invalidLines, ", "));
-    body += ErrorStyle(tui::style::Wrap(message, size.width));
+    below += ErrorStyle(tui::style::Wrap(message, size.width));
   }
-  body += extra;
-  if (!textarea.Value().empty()) body += tui::style::Wrap(spec_.addAnotherHint, size.width);
-  return chrome.View(spec_.title, body, size);
+  below += extra;
+  if (!textarea.Value().empty()) below += tui::style::Wrap(spec_.addAnotherHint, size.width);
+  // On a small terminal a full-grown area and every message would push the
+  // help bar off the screen; the area gives up rows instead (it scrolls to
+  // keep the cursor in sight).
+  tui::widgets::TextArea area = textarea;
+  const int room = size.height - kLayoutRows - CountBreaks(above) - CountBreaks(below);
+  area.SetHeight(std::max(1, std::min(area.Height(), room)));
+  return chrome.View(spec_.title, above + area.View() + below, size);
 }
 
 }  // namespace ondra::wizard
