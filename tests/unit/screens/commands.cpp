@@ -48,6 +48,7 @@ std::string Describe(const tui::Msg& msg) {
   if (tui::MsgAs<ExitSubscreensMsg>(msg)) return "exit-subscreens";
   if (tui::MsgAs<NextScreenMsg>(msg)) return "next";
   if (tui::MsgAs<PrevScreenMsg>(msg)) return "prev";
+  if (tui::MsgAs<ReturnToLoadSessionMsg>(msg)) return "load-session";
   if (tui::MsgAs<GoToWarningScreenMsg>(msg)) return "warning";
   if (tui::MsgAs<GotoSubscreenMsg>(msg)) return "subscreen";
   if (tui::MsgAs<tui::QuitMsg>(msg)) return "quit";

@@ -16,8 +16,8 @@ namespace ondra::wizard::screens::testing {
 std::vector<tui::Msg> RunCmd(const tui::Cmd& cmd);
 
 // "save:key1,key2", "exit-subscreens", "workflow:kxInstall", "goto:version",
-// "next", "prev", "warning", "subscreen", "get:key1,key2", "quit", "clear",
-// "blink" (a text cursor starts blinking), or "?".
+// "next", "prev", "load-session", "warning", "subscreen", "get:key1,key2",
+// "quit", "clear", "blink" (a text cursor starts blinking), or "?".
 std::string Describe(const tui::Msg& msg);
 std::vector<std::string> Describe(const std::vector<tui::Msg>& msgs);
 

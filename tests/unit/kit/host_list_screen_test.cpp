@@ -1,0 +1,219 @@
+#include "wizard/utils/hostListScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "support/case_text.h"
+#include "support/keys.h"
+#include "tui/style/style.h"
+#include "tui/widgets/cursor.h"
+#include "wizard/common/messages.h"
+
+namespace ondra::wizard {
+namespace {
+
+using ondra::testing::Key;
+using ondra::testing::Paste;
+using Texts = std::vector<std::string>;
+
+// The messages a command yields, sequences and batches opened into their
+// steps.
+std::vector<tui::Msg> MessagesOf(const tui::Cmd& cmd) {
+  if (!cmd) return {};
+  tui::Msg msg = cmd();
+  std::vector<tui::Msg> out;
+  const std::vector<tui::Cmd>* steps = nullptr;
+  if (const auto* sequence = tui::MsgAs<tui::SequenceMsg>(msg)) steps = &sequence->cmds;
+  if (const auto* batch = tui::MsgAs<tui::BatchMsg>(msg)) steps = &batch->cmds;
+  if (steps == nullptr) return {std::move(msg)};
+  for (const tui::Cmd& step : *steps) {
+    for (tui::Msg& inner : MessagesOf(step)) out.push_back(std::move(inner));
+  }
+  return out;
+}
+
+// The list a command saved, or nothing when it saved nothing.
+std::optional<Texts> SavedList(const tui::Cmd& cmd) {
+  for (const tui::Msg& msg : MessagesOf(cmd)) {
+    if (const auto* save = tui::MsgAs<SaveDataMsg>(msg)) {
+      if (const auto* list = DataAs<Texts>(save->Values, "hosts")) return *list;
+    }
+  }
+  return std::nullopt;
+}
+
+template <typename T>
+bool Yields(const tui::Cmd& cmd) {
+  for (const tui::Msg& msg : MessagesOf(cmd)) {
+    if (tui::MsgAs<T>(msg)) return true;
+  }
+  return false;
+}
+
+HostListSpec Spec() {
+  HostListSpec spec;
+  spec.title = "Install - Hosts";
+  spec.listKey = "hosts";
+  spec.extraKeys = {"count"};
+  spec.placeholder = "host.example.com";
+  spec.invalidLinesLead = "\n- Bad lines: ";
+  spec.addAnotherHint = "\nPress ENTER for another.";
+  spec.helpPage = [] { return Result<std::string>("# Hosts help\n\nSome words.\n"); };
+  return spec;
+}
+
+struct LinesCase {
+  const char* name;
+  std::string text;
+  Texts invalid;
+  Texts valid;
+  std::optional<Texts> saved;  // saved and moved on; nothing when refused
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+
+class HostListLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(HostListLines, CheckedOnNext) {
+  const LinesCase& c = GetParam();
+  HostListScreen screen(Spec());
+  if (!c.text.empty()) screen.Update(Paste(c.text));
+  HostListUpdate update = screen.Update(Key("ctrl+n"));
+  EXPECT_TRUE(update.checked);
+  EXPECT_EQ(screen.invalidLines, c.invalid);
+  EXPECT_EQ(screen.validLines, c.valid);
+  EXPECT_EQ(SavedList(update.cmd), c.saved);
+  EXPECT_EQ(Yields<NextScreenMsg>(update.cmd), c.saved.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostListLines,
+    ::testing::Values(
+        LinesCase{"Empty", "", {}, {}, Texts{}},
+        LinesCase{"TwoNames",
+                  "a.example.com\nb.example.com",
+                  {},
+                  {"1", "2"},
+                  Texts{"a.example.com", "b.example.com"}},
+        LinesCase{"EmptyLineCounted", "a.b\n\nbad", {"3"}, {"1"}, std::nullopt},
+        LinesCase{"EmptyLinesNotSaved", "\na.b\n\nc.d\n", {}, {"2", "4"}, Texts{"a.b", "c.d"}},
+        LinesCase{"OneValidOneInvalid",
+                  "a.example.com\nbad_host.example.com",
+                  {"2"},
+                  {"1"},
+                  std::nullopt},
+        LinesCase{"SingleLabel", "primary", {"1"}, {}, std::nullopt},
+        LinesCase{"BlanksOnly", "   ", {"1"}, {}, std::nullopt},
+        LinesCase{"BlankAroundName", " a.b", {"1"}, {}, std::nullopt},
+        LinesCase{"KeptAsTyped",
+                  "A.Example.COM\na.example.com\na.example.com",
+                  {},
+                  {"1", "2", "3"},
+                  Texts{"A.Example.COM", "a.example.com", "a.example.com"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostListScreen, InitAsksForTheListAndStartsTheCursor) {
+  HostListScreen screen(Spec());
+  auto msgs = MessagesOf(screen.Init());
+  ASSERT_EQ(msgs.size(), 2u);
+  EXPECT_EQ(std::any_cast<const GetDataMsg&>(msgs[0]).Values,
+            (Texts{"hosts", "count", "toggled_controls_state", "totalSteps", "currentStep"}));
+  EXPECT_TRUE(tui::MsgAs<tui::widgets::InitialBlinkMsg>(msgs[1]));
+  EXPECT_TRUE(screen.textarea.Focused());
+}
+
+TEST(HostListScreen, EnterBreaksTheLineAndTheAreaGrowsToTenRows) {
+  HostListScreen screen(Spec());
+  EXPECT_EQ(screen.textarea.Height(), 2);
+  std::vector<int> heights;
+  for (int line = 1; line <= 11; ++line) {
+    HostListUpdate update = screen.Update(Key("enter"));
+    // (The command restarts the cursor's blinking; it is not run here.)
+    EXPECT_FALSE(update.checked);
+    heights.push_back(screen.textarea.Height());
+  }
+  EXPECT_EQ(heights, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10}));
+  EXPECT_EQ(screen.textarea.LineCount(), 12);
+}
+
+TEST(HostListScreen, ReceivedListFillsTheArea) {
+  HostListScreen screen(Spec());
+  screen.Update(ReceiveDataMsg{{{"hosts", Texts{"a.b", "c.d"}}, {"currentStep", 4}}});
+  EXPECT_EQ(screen.textarea.Value(), "a.b\nc.d");
+  EXPECT_EQ(screen.textarea.Height(), 3);
+  EXPECT_EQ(screen.chrome.StepNumber, 4);
+
+  HostListScreen many(Spec());
+  many.Update(ReceiveDataMsg{{{"hosts", Texts(30, "a.b")}}});
+  EXPECT_EQ(many.textarea.Height(), kHostListMaxRows);
+}
+
+// The area's character limit must not cut a list brought back whole: the
+// cut last name could still be a valid one, and be installed.
+TEST(HostListScreen, ReceivedListLongerThanTheLimitIsKeptWhole) {
+  HostListSpec spec = Spec();
+  spec.charLimit = 20;
+  HostListScreen screen(spec);
+  Texts hosts = {"first.example.com", "second.example.com", "third.example.com"};
+  screen.Update(ReceiveDataMsg{{{"hosts", hosts}}});
+  EXPECT_EQ(SavedList(screen.Update(Key("ctrl+n")).cmd), hosts);
+  // Typing past the whole list is still refused.
+  screen.Update(Key("x"));
+  EXPECT_EQ(screen.Hosts(), hosts);
+}
+
+TEST(HostListScreen, BackAndExitSaveUnchecked) {
+  for (const auto& [key, moves] :
+       std::vector<std::pair<std::string, bool>>{{"ctrl+b", true}, {"ctrl+e", false}}) {
+    HostListScreen screen(Spec());
+    screen.Update(Paste("bad\n\nok.example.com"));
+    HostListUpdate update = screen.Update(Key(key));
+    EXPECT_FALSE(update.checked);
+    EXPECT_EQ(SavedList(update.cmd), (Texts{"bad", "ok.example.com"})) << key;
+    EXPECT_EQ(Yields<PrevScreenMsg>(update.cmd), moves) << key;
+    EXPECT_EQ(Yields<GoToWarningScreenMsg>(update.cmd), !moves) << key;
+    EXPECT_TRUE(screen.invalidLines.empty());
+  }
+}
+
+TEST(HostListScreen, WindowSizeSetsTheAreaWidth) {
+  HostListScreen screen(Spec());
+  screen.Update(tui::WindowSizeMsg{72, 20});
+  EXPECT_EQ(screen.textarea.Width(), 72);
+}
+
+TEST(HostListScreen, ViewShowsInvalidLinesAndTheHint) {
+  HostListScreen screen(Spec());
+  std::string empty = tui::style::StripAnsi(screen.View("Enter hosts:\n", "", {80, 24}));
+  EXPECT_EQ(empty.find("Press ENTER for another."), std::string::npos) << empty;
+  EXPECT_NE(empty.find("Enter hosts:\n>host.example.com"), std::string::npos) << empty;
+
+  screen.Update(Paste("bad\na.b\nworse\n"));
+  screen.Update(Key("ctrl+n"));
+  std::string view = tui::style::StripAnsi(screen.View("Enter hosts:\n", "\nextra", {80, 24}));
+  EXPECT_NE(view.find("\n- Bad lines: 1, 3\nextra\nPress ENTER for another."), std::string::npos)
+      << view;
+
+  // A corrected list clears the message.
+  screen.textarea.SetValue("a.b");
+  screen.Update(Key("ctrl+n"));
+  view = tui::style::StripAnsi(screen.View("Enter hosts:\n", "", {80, 24}));
+  EXPECT_EQ(view.find("Bad lines"), std::string::npos) << view;
+}
+
+TEST(HostListScreen, HelpPageTakesTheKeys) {
+  HostListScreen screen(Spec());
+  screen.Update(Key("ctrl+h"));
+  EXPECT_NE(tui::style::StripAnsi(screen.View("", "", {80, 24})).find("Install - Hosts - Help"),
+            std::string::npos);
+  HostListUpdate update = screen.Update(Key("ctrl+n"));
+  EXPECT_FALSE(update.checked);
+  EXPECT_FALSE(screen.chrome.helpDisplayed);
+  EXPECT_EQ(screen.textarea.Value(), "");
+}
+
+}  // namespace
+}  // namespace ondra::wizard
