@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "tui/widgets/cursor.h"
 #include "wizard/common/messages.h"
 
 namespace ondra::wizard::screens::testing {
@@ -45,7 +46,9 @@ std::string Describe(const tui::Msg& msg) {
   }
   if (const auto* jump = tui::MsgAs<GoToScreenMsg>(msg)) return "goto:" + jump->ScreenName;
   if (tui::MsgAs<ExitSubscreensMsg>(msg)) return "exit-subscreens";
+  if (tui::MsgAs<NextScreenMsg>(msg)) return "next";
   if (tui::MsgAs<PrevScreenMsg>(msg)) return "prev";
+  if (tui::MsgAs<tui::widgets::InitialBlinkMsg>(msg)) return "blink";
   if (tui::MsgAs<GoToWarningScreenMsg>(msg)) return "warning";
   if (tui::MsgAs<GotoSubscreenMsg>(msg)) return "subscreen";
   if (tui::MsgAs<tui::QuitMsg>(msg)) return "quit";
