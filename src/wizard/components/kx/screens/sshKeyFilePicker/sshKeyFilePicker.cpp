@@ -135,8 +135,12 @@ std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
   int listColumns = std::max(1, std::min(kListColumns, size.width - kLegendColumns));
-  std::string list =
-      style::Style().Width(listColumns).Render(style::Truncate(sshKeyPicker.View(), listColumns));
+  // The picker ends its rows with a line break; left in, the blank line
+  // after it would carry the footer past the right edge when the list fills
+  // the screen.
+  std::string rows = sshKeyPicker.View();
+  if (!rows.empty() && rows.back() == '\n') rows.pop_back();
+  std::string list = style::Style().Width(listColumns).Render(style::Truncate(rows, listColumns));
   std::string body = kPrompt + style::JoinHorizontal(style::Position::Top, {list, Legend()});
   return PrintWithLayout(GetTitle(headerPath + kTitle, StepNumber, TotalSteps, size.width), body,
                          kFooter, size);
