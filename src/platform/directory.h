@@ -49,6 +49,12 @@ struct DirectoryEntry {
 // order the system gives them. Fails when the folder cannot be opened or read.
 Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path);
 
+// PathType tells what the path names, following symbolic links: a link is
+// the type of its target. One status query, so it is cheap enough for the UI
+// loop. Fails when nothing is there, a link is broken, or access is refused;
+// a relative path is taken from the working directory.
+Result<EntryType> PathType(const std::string& path);
+
 // JoinPath puts name under folder and cleans the result lexically
 // ("." and ".." elements, doubled separators): JoinPath(".", "a") is "a".
 std::string JoinPath(const std::string& folder, const std::string& name);

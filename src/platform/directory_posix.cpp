@@ -107,4 +107,10 @@ Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path) {
   return entries;
 }
 
+Result<EntryType> PathType(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return Fail(SystemError("stat", path, errno));
+  return TypeOfMode(info.st_mode);
+}
+
 }  // namespace ondra::platform

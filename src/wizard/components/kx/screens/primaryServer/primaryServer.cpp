@@ -1,0 +1,32 @@
+#include "wizard/components/kx/screens/primaryServer/primaryServer.h"
+
+#include "wizard/components/kx/helpScreens/assets.h"
+#include "wizard/components/kx/screens/primaryServer/texts.h"
+#include "wizard/utils/validators.h"
+
+namespace ondra::wizard::screens::primaryServer {
+
+namespace {
+
+TextFieldSpec Spec() {
+  TextFieldSpec spec;
+  spec.title = kTitle;
+  spec.prompt = kPrompt;
+  spec.placeholder = kPlaceholder;
+  spec.answerKey = kHostKey;
+  spec.check = IsValidFQDN;
+  spec.errorText = kInvalid;
+  spec.helpPage = [] { return helpScreens::Asset(kHelpAsset); };
+  spec.saveOnExit = false;
+  spec.wrapBody = false;
+  spec.lineAfterError = true;
+  return spec;
+}
+
+}  // namespace
+
+Model::Model() : TextFieldModel(Spec()) {}
+
+Model NewModel() { return Model(); }
+
+}  // namespace ondra::wizard::screens::primaryServer

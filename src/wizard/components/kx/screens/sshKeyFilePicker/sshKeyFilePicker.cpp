@@ -1,0 +1,149 @@
+#include "wizard/components/kx/screens/sshKeyFilePicker/sshKeyFilePicker.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/user.h"
+#include "tui/style/style.h"
+#include "wizard/common/data_numbers.h"
+#include "wizard/common/messages.h"
+#include "wizard/components/kx/screens/sshKeyFilePicker/texts.h"
+#include "wizard/components/kx/toggleControls/keyBindings.h"
+#include "wizard/utils/screenChrome.h"
+#include "wizard/utils/terminal_size.h"
+
+namespace ondra::wizard::screens::sshKeyFilePicker {
+
+namespace {
+
+namespace style = tui::style;
+
+// The list and the legend share the width: the legend keeps its 30 columns
+// (its border line included) and the list gets up to 70 of the rest.
+constexpr int kListColumns = 70;
+constexpr int kLegendColumns = 30;
+// Title, underline, blank line, prompt line and footer.
+constexpr int kRowsAroundList = 5;
+
+std::string Legend() {
+  std::string text;
+  for (const char* line : kLegendLines) {
+    if (!text.empty()) text += "\n ";
+    text += line;
+  }
+  return style::Style()
+      .SetBorder(style::NormalBorder(), false, false, false, true)
+      .Width(kLegendColumns - 1)
+      .AlignHorizontal(style::Align::Right)
+      .Render(text);
+}
+
+}  // namespace
+
+int PickerRows(int limit, int terminalRows) {
+  return std::max(1, std::min(limit, terminalRows - kRowsAroundList));
+}
+
+std::string KeyFileStem(const std::string& keyPath) {
+  std::string name = std::filesystem::path(keyPath).filename().string();
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+Model::Model(const std::string& mode, const std::string& home)
+    : sshKeyPicker(filepicker::New()), path(mode), headerPath(toggleControls::HeaderWord(mode)) {
+  sshKeyPicker.CurrentDirectory = home;
+  sshKeyPicker.ShowHidden = true;  // keys live in ~/.ssh
+  sshKeyPicker.KeyMap.Select = tui::widgets::NewBinding({"enter"}, "enter", "select");
+  sshKeyPicker.AllowedTypes.clear();
+  sshKeyPicker.AutoHeight = false;
+  sshKeyPicker.Height = kOpeningRows;
+  sshKeyPicker.Styles.EmptyDirectory =
+      style::Style().Foreground("240").PaddingLeft(2).SetString(kEmptyDirectory);
+}
+
+Model NewModel(const std::string& mode, const std::string& home) { return Model(mode, home); }
+
+Model NewModel(const std::string& mode) {
+  Result<platform::UserIdentity> user = platform::CurrentUser();
+  return Model(mode, user && !user->home.empty() ? user->home : std::string("."));
+}
+
+tui::Cmd Model::Init() {
+  return GetDataCmd(
+      {kToggledControlsKey, kCurrentPathKey, kKeyPathKey, "totalSteps", "currentStep"});
+}
+
+// The rows change through a window-size message to the picker, which keeps
+// its cursor inside the new window.
+void Model::setRows(int rows) {
+  sshKeyPicker.Height = rows;
+  sshKeyPicker = sshKeyPicker.Update(tui::WindowSizeMsg{GetTerminalWidth(), rows}).first;
+}
+
+// The stored answers decide where the listing starts, so the directory is
+// read only once they are known.
+tui::Cmd Model::receive(const DataStore& values) {
+  if (const auto* directory = DataAs<std::string>(values, kCurrentPathKey)) {
+    if (!directory->empty()) sshKeyPicker.CurrentDirectory = *directory;
+  }
+  if (auto step = DataInt(values, "currentStep")) StepNumber = *step;
+  if (auto total = DataInt(values, "totalSteps")) TotalSteps = *total;
+  if (const auto* keyPath = DataAs<std::string>(values, kKeyPathKey)) {
+    sshKeyPicker.FileSelected = KeyFileStem(*keyPath);
+  }
+  setRows(PickerRows(kOpeningRows, GetTerminalHeight()));
+  return sshKeyPicker.Init();
+}
+
+tui::Cmd Model::back() const {
+  DataStore values = {{kCurrentPathKey, sshKeyPicker.CurrentDirectory}};
+  if (!selectedSSHKeyPath.empty()) {
+    values[kKeyPathKey] = selectedSSHKeyPath;
+    values[kCredTypeKey] = std::string(kBrowseRow);
+  }
+  return tui::Sequence({SaveDataCmd(std::move(values)), PrevScreenCmd()});
+}
+
+std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
+  Model next = *this;
+  if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
+    return {next, next.receive(received->Values)};
+  }
+  if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
+    next.setRows(PickerRows(kResizedRows, size->height));
+    return {next, {}};
+  }
+  const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
+  if (key != nullptr && key->key == "ctrl+b") return {next, next.back()};
+  // Once a file is picked the screen is on its way out.
+  if (!next.selectedSSHKeyPath.empty()) return {next, {}};
+
+  auto [picker, cmd] = next.sshKeyPicker.Update(msg);
+  next.sshKeyPicker = std::move(picker);
+  auto [picked, file] = next.sshKeyPicker.DidSelectFile(msg);
+  if (!picked) return {next, cmd};
+  next.selectedSSHKeyPath = file;
+  DataStore values = {{kKeyPathKey, file},
+                      {kCurrentPathKey, next.sshKeyPicker.CurrentDirectory},
+                      {kCredTypeKey, std::string(kBrowseRow)}};
+  tui::Cmd move = tui::Sequence({SaveDataCmd(std::move(values)), NextScreenCmd()});
+  return {next, cmd ? tui::Batch({std::move(cmd), std::move(move)}) : move};
+}
+
+std::string Model::View() const { return View(CurrentScreenSize()); }
+
+std::string Model::View(ScreenSize size) const {
+  int listColumns = std::max(1, std::min(kListColumns, size.width - kLegendColumns));
+  // The picker ends its rows with a line break; left in, the blank line
+  // after it would carry the footer past the right edge when the list fills
+  // the screen.
+  std::string rows = sshKeyPicker.View();
+  if (!rows.empty() && rows.back() == '\n') rows.pop_back();
+  std::string list = style::Style().Width(listColumns).Render(style::Truncate(rows, listColumns));
+  std::string body = kPrompt + style::JoinHorizontal(style::Position::Top, {list, Legend()});
+  return PrintWithLayout(GetTitle(headerPath + kTitle, StepNumber, TotalSteps, size.width), body,
+                         kFooter, size);
+}
+
+}  // namespace ondra::wizard::screens::sshKeyFilePicker

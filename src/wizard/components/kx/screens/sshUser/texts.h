@@ -1,0 +1,13 @@
+#pragma once
+
+// The SSH user screen's own words.
+
+namespace ondra::wizard::screens::sshUser {
+
+inline constexpr const char* kTitle = " - SSH credentials";  // after the header word
+inline constexpr const char* kPrompt = "Enter your SSH username:\n";
+inline constexpr const char* kPlaceholder = "ssh_user";
+inline constexpr const char* kInvalid = "- You must provide an SSH username";
+inline constexpr const char* kUserKey = "sshUser";
+
+}  // namespace ondra::wizard::screens::sshUser
