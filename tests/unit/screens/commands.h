@@ -15,7 +15,7 @@ namespace ondra::wizard::screens::testing {
 // Every message the command yields, sequences and batches in their order.
 std::vector<tui::Msg> RunCmd(const tui::Cmd& cmd);
 
-// "save:key1,key2", "exit-subscreens", "workflow:kxInstall", "goto:version",
+// "save:key1,key2", "exit-subscreens", "clear-data", "workflow:kxInstall", "goto:version",
 // "prev", "warning", "subscreen", "get:key1,key2", "quit", "clear", or "?".
 std::string Describe(const tui::Msg& msg);
 std::vector<std::string> Describe(const std::vector<tui::Msg>& msgs);
