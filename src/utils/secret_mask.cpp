@@ -129,4 +129,23 @@ std::vector<std::string> MaskArguments(const std::vector<std::string>& args) {
   return masked;
 }
 
+std::string MaskKnownSecrets(std::string_view text, const std::vector<std::string>& secrets) {
+  std::string masked(text);
+  for (const auto& secret : secrets) {
+    if (secret.empty()) continue;
+    std::size_t at = masked.find(secret);
+    if (at == std::string::npos) continue;  // the usual case: no copy made
+    std::string out;
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = masked.find(secret, from)) {
+      out.append(masked, from, at - from);
+      out += kMaskedSecret;
+      from = at + secret.size();
+    }
+    out.append(masked, from);
+    masked = std::move(out);
+  }
+  return masked;
+}
+
 }  // namespace ondra::utils

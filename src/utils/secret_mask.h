@@ -29,4 +29,10 @@ std::string MaskCheckedParams(std::string_view paramsText);
 // tool arguments goes through it.
 std::vector<std::string> MaskArguments(const std::vector<std::string>& args);
 
+// MaskKnownSecrets replaces every occurrence of each non-empty secret in a
+// free text (a line of the tool's output, which may echo its own command
+// line) with kMaskedSecret. Secrets are tried in the order given; put a
+// secret that contains another one first.
+std::string MaskKnownSecrets(std::string_view text, const std::vector<std::string>& secrets);
+
 }  // namespace ondra::utils

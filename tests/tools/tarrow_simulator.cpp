@@ -63,8 +63,11 @@ void Record(const std::vector<std::string>& args) {
   }
 }
 
+// The pause between plan log lines when TARROW_SIM_DELAY_MS is unset.
+long defaultDelayMs = 2;
+
 void Pause() {
-  long ms = EnvNumber("TARROW_SIM_DELAY_MS", 2);
+  long ms = EnvNumber("TARROW_SIM_DELAY_MS", defaultDelayMs);
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -79,30 +82,117 @@ void Say(std::FILE* stream, std::string_view line) {
 
 int ExitCode(int fallback) { return static_cast<int>(EnvNumber("TARROW_SIM_EXIT_CODE", fallback)); }
 
-int PlanLines(std::string_view plan) {
+// JsonStrings gives the text values of a key of the parameters text: the
+// one string, or every string of a list. Enough JSON for the texts the
+// wizard writes (no escapes inside host names).
+std::vector<std::string> JsonStrings(std::string_view json, std::string_view key) {
+  std::vector<std::string> values;
+  std::string quoted = "\"" + std::string(key) + "\":";
+  std::size_t at = json.find(quoted);
+  if (at == std::string_view::npos) return values;
+  at += quoted.size();
+  bool list = at < json.size() && json[at] == '[';
+  std::size_t end = list ? json.find(']', at) : json.find_first_of(",}", at);
+  std::string_view body = json.substr(at, end == std::string_view::npos ? end : end - at);
+  for (std::size_t open = body.find('"'); open != std::string_view::npos;) {
+    std::size_t close = body.find('"', open + 1);
+    if (close == std::string_view::npos) break;
+    values.emplace_back(body.substr(open + 1, close - open - 1));
+    open = body.find('"', close + 1);
+  }
+  return values;
+}
+
+// Step prints one task of a plan: its start, what it changed, its end.
+void Step(const std::string& task, const std::string& target, int index) {
+  Say(stdout, "Starting: task " + task + " on " + target);
+  if (index % 3 == 0) {
+    Say(stdout, "  Notice: /Stage[main]/Corvane::" + task.substr(task.rfind(':') + 1) +
+                    "/File[/etc/kolvex/" + std::to_string(index) + ".conf]/content: changed");
+  }
+  Say(stdout,
+      "Finished: task " + task + " with 0 failures in 0." + std::to_string(index % 9 + 1) + " sec");
+}
+
+// Steps prints count tasks against one target, from a list of task names.
+void Steps(int count, const std::string& target, const std::vector<std::string>& tasks) {
+  for (int i = 0; i < count; ++i) {
+    std::string task = tasks[static_cast<std::size_t>(i) % tasks.size()];
+    if (i >= static_cast<int>(tasks.size())) task += "_" + std::to_string(i / tasks.size() + 1);
+    Step(task, target, i);
+  }
+}
+
+// PlanLines prints a successful plan whose "Finished" milestones are as
+// many as the wizard's progress bar expects for the parameters given: 43
+// for every installation, 7 for a database server, 8 for a replica, 9 for
+// a database replica and 8 per compiler. The bar thus ends full.
+int PlanLines(std::string_view plan, std::string_view params) {
   std::string name(plan);
+  auto primary = JsonStrings(params, "primary_host");
+  std::string primaryHost = primary.empty() ? "kolvex-nodes" : primary.front();
   Say(stdout, "Starting: plan " + name);
-  Say(stdout, "Starting: task installer::check_hosts on kolvex-nodes");
   Say(stderr, "Warning: host key checking is disabled");
-  Say(stdout, "Finished: task installer::check_hosts with 0 failures in 0.41 sec");
-  Say(stdout, "Starting: apply catalog on kolvex-nodes");
-  Say(stdout, "  Notice: /Stage[main]/Corvane::Packages/Package[kolvex]/ensure: created");
-  Say(stdout, "  Notice: /Stage[main]/Corvane::Service/Service[kolvex]/ensure: running");
-  Say(stdout, "Finished: apply catalog with 0 failures in 12.8 sec");
-  Say(stdout, "Starting: task corvane::health_check on kolvex-nodes");
-  Say(stdout, "Finished: task corvane::health_check with 0 failures in 1.02 sec");
+  // 42 tasks and the plan's own "Finished" line.
+  Steps(42, primaryHost,
+        {"installer::check_hosts", "corvane::prerequisites", "corvane::packages",
+         "corvane::certificates", "corvane::config", "corvane::service", "corvane::console",
+         "corvane::code_manager", "corvane::health_check"});
+  struct Part {
+    const char* key;
+    int steps;
+    std::vector<std::string> tasks;
+  };
+  const Part parts[] = {
+      {"primary_postgresql_host", 7, {"corvane::postgresql", "corvane::database_tuning"}},
+      {"replica_host", 8, {"corvane::replica", "corvane::replica_sync"}},
+      {"replica_postgresql_host", 9, {"corvane::postgresql_replica", "corvane::replication"}},
+      {"compiler_hosts", 8, {"corvane::compiler", "corvane::compiler_certificates"}},
+  };
+  for (const auto& part : parts) {
+    for (const auto& host : JsonStrings(params, part.key)) Steps(part.steps, host, part.tasks);
+  }
   Say(stdout, "Finished: plan " + name + " in 14.3 sec");
   return ExitCode(0);
 }
 
+// FailingPlan prints what a plan that breaks on its way looks like: some
+// tasks done, then a task whose error the tool prints in colour, with the
+// tab-indented trace of where it failed, and the failed milestones.
 int FailingPlan(std::string_view plan) {
   std::string name(plan);
   Say(stdout, "Starting: plan " + name);
+  Say(stderr, "Warning: host key checking is disabled");
+  Steps(3, "kolvex-nodes", {"installer::check_hosts", "corvane::prerequisites"});
   Say(stdout, "Starting: apply catalog on kolvex-nodes");
-  Say(stderr, "Error: Could not find package kolvex on kolvex-nodes");
+  Say(stdout,
+      "  Notice: /Stage[main]/Corvane::Repository/File[/etc/yum.repos.d/kolvex.repo]/"
+      "ensure: defined content");
+  Say(stderr,
+      "\x1b[1;31mError: \x1b[0mCould not find package \x1b[1mkolvex-server\x1b[0m on "
+      "kolvex-nodes: \x1b[33mNo match for argument\x1b[0m");
+  Say(stderr, "\tfrom /opt/corvane/tasks/packages.rb:42:in\t`ensure_package'");
+  Say(stderr, "\tfrom /opt/corvane/plans/install.pp:118");
   Say(stdout, "Failed: apply catalog with 1 failure in 3.2 sec");
   Say(stdout, "Failed: plan " + name);
   return ExitCode(1);
+}
+
+// Escapes prints lines that try to drive the terminal: cursor moves,
+// screen clears, a title change and colours left switched on.
+int Escapes(std::string_view plan) {
+  std::string name(plan);
+  Say(stdout, "Starting: plan " + name + "\x1b[2J\x1b[H");
+  Say(stdout, "Starting: task \x1b[31mred task\x1b[0m on kolvex-nodes");
+  Say(stdout, "Finished: task \x1b[5A\x1b[2Kmoved up\x1b[10;40Hand across");
+  Say(stdout, "\x1b]0;a new window title\x07title line");
+  Say(stdout, "Finished: colours left on \x1b[7;32m");
+  Say(stdout,
+      "Finished: bare escape \x1b[s\x1b[u\x1b"
+      "7 \x9b"
+      "2J end");
+  Say(stdout, "Finished: plan " + name);
+  return ExitCode(0);
 }
 
 // ManyLines writes TARROW_SIM_LINES plan-like lines as fast as it can.
@@ -127,8 +217,14 @@ int LongLine() {
   return ExitCode(0);
 }
 
-int Scripted(std::string_view scenario, std::string_view plan) {
-  if (scenario == "success") return PlanLines(plan);
+int Scripted(std::string_view scenario, std::string_view plan, std::string_view params) {
+  if (scenario == "success") return PlanLines(plan, params);
+  if (scenario == "slow") {
+    // Paced for a person to watch: about 20 seconds for a typical plan.
+    defaultDelayMs = 200;
+    return PlanLines(plan, params);
+  }
+  if (scenario == "escapes") return Escapes(plan);
   if (scenario == "fail") return FailingPlan(plan);
   if (scenario == "lines") return ManyLines();
   if (scenario == "long-line") return LongLine();
@@ -225,7 +321,7 @@ int main(int argc, char** argv) {
   std::string scenario = Env("TARROW_SIM_SCENARIO", "success");
   const std::string& plan = args[3];
   if (IsCorvanePlan(plan) && args.size() >= 6 && args[4] == "--params") {
-    return Scripted(scenario, plan);
+    return Scripted(scenario, plan, args[5]);
   }
   if (plan == "installer::get_infra_summary" && !OptionValue(args, "-t").empty() &&
       OptionValue(args, "--format") == "json") {

@@ -47,6 +47,7 @@ std::string Describe(const tui::Msg& msg) {
   if (const auto* jump = tui::MsgAs<GoToScreenMsg>(msg)) return "goto:" + jump->ScreenName;
   if (tui::MsgAs<ExitSubscreensMsg>(msg)) return "exit-subscreens";
   if (tui::MsgAs<NextScreenMsg>(msg)) return "next";
+  if (tui::MsgAs<ClearDataMsg>(msg)) return "clear-data";
   if (tui::MsgAs<PrevScreenMsg>(msg)) return "prev";
   if (tui::MsgAs<ReturnToLoadSessionMsg>(msg)) return "load-session";
   if (tui::MsgAs<GoToWarningScreenMsg>(msg)) return "warning";

@@ -15,9 +15,10 @@ namespace ondra::wizard::screens::testing {
 // Every message the command yields, sequences and batches in their order.
 std::vector<tui::Msg> RunCmd(const tui::Cmd& cmd);
 
-// "save:key1,key2", "exit-subscreens", "workflow:kxInstall", "goto:version",
-// "next", "prev", "load-session", "warning", "subscreen", "get:key1,key2",
-// "quit", "clear", "blink" (a text cursor starts blinking), or "?".
+// "save:key1,key2", "exit-subscreens", "clear-data", "workflow:kxInstall",
+// "goto:version", "next", "prev", "load-session", "warning", "subscreen",
+// "get:key1,key2", "quit", "clear", "blink" (a text cursor starts blinking),
+// or "?".
 std::string Describe(const tui::Msg& msg);
 std::vector<std::string> Describe(const std::vector<tui::Msg>& msgs);
 

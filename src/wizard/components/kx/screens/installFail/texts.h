@@ -1,0 +1,16 @@
+#pragma once
+
+// The installation failure screen's own words.
+
+namespace ondra::wizard::screens::installFail {
+
+inline constexpr const char* kTitle = "Install - Review and install";
+inline constexpr const char* kIncomplete = "❌ Your installation is incomplete.\n";
+inline constexpr const char* kDetails =
+    "View the details of the installation log to understand what went wrong. To retry "
+    "installation, press CTRL+R.\n\n";
+inline constexpr const char* kLogFile = "The log file is located here: \n{}\n\n";
+inline constexpr const char* kParamsFile =
+    "The parameters used for this installation can be found here: \n{}\n";
+
+}  // namespace ondra::wizard::screens::installFail

@@ -1,0 +1,132 @@
+#include "wizard/utils/runScreen/runLog.h"
+
+#include <algorithm>
+
+#include "utils/clean_string.h"
+
+namespace ondra::wizard::runkit {
+
+LineLog::LineLog(std::vector<std::string> lines)
+    : lines_(std::make_shared<std::vector<std::string>>(std::move(lines))), size_(lines_->size()) {}
+
+void LineLog::Append(std::string line) {
+  if (!lines_) {
+    lines_ = std::make_shared<std::vector<std::string>>();
+  } else if (lines_->size() != size_) {
+    // Another copy has appended past our end: keep our lines, not its.
+    lines_ = std::make_shared<std::vector<std::string>>(lines_->begin(), lines_->begin() + size_);
+  }
+  lines_->push_back(std::move(line));
+  ++size_;
+}
+
+void LineLog::Clear() {
+  lines_.reset();
+  size_ = 0;
+}
+
+std::vector<std::string> LineLog::Lines() const {
+  if (!lines_) return {};
+  return {lines_->begin(), lines_->begin() + size_};
+}
+
+Milestone ClassifyLine(std::string_view line) {
+  if (line.starts_with("Starting")) return Milestone::Started;
+  if (line.starts_with("Finished")) return Milestone::Finished;
+  if (line.starts_with("Failed")) return Milestone::Failed;
+  return Milestone::None;
+}
+
+std::string_view MilestoneMark(Milestone milestone) {
+  switch (milestone) {
+    case Milestone::Started:
+      return kStartedMark;
+    case Milestone::Finished:
+      return kFinishedMark;
+    case Milestone::Failed:
+      return kFailedMark;
+    case Milestone::None:
+      break;
+  }
+  return {};
+}
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the valid UTF-8 sequence at text[at] and its code point; 0 when
+// the bytes there are not one (overlong forms and surrogates included).
+std::size_t DecodeOne(std::string_view text, std::size_t at, char32_t& code) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code = lead & 0x1F;
+    min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code = lead & 0x0F;
+    min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code = lead & 0x07;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+}  // namespace
+
+std::string DisplayLine(std::string_view line) {
+  // Colour sequences may shrink the text, so a little more than is kept is
+  // cleaned; the rest of a huge line is never looked at.
+  std::string cleaned = utils::cleanString(line.substr(0, 4 * kDisplayBytes));
+  std::string shown;
+  shown.reserve(std::min(cleaned.size(), kDisplayBytes));
+  std::size_t at = 0;
+  while (at < cleaned.size()) {
+    char32_t code = 0;
+    std::size_t length = DecodeOne(cleaned, at, code);
+    std::string_view piece =
+        length == 0 ? kReplacement : std::string_view(cleaned).substr(at, length);
+    at += length == 0 ? 1 : length;
+    if (length != 0 && IsControl(code)) continue;
+    if (shown.size() + piece.size() > kDisplayBytes) break;
+    shown += piece;
+  }
+  return shown;
+}
+
+CutdownLog::CutdownLog() { Clear(); }
+
+Milestone CutdownLog::Add(std::string_view line) {
+  Milestone milestone = ClassifyLine(line);
+  if (milestone != Milestone::None) {
+    entries_.Append(std::string(MilestoneMark(milestone)) + DisplayLine(line));
+  }
+  return milestone;
+}
+
+void CutdownLog::Clear() {
+  entries_.Clear();
+  for (int i = 0; i < highlightLimit; ++i) entries_.Append({});
+}
+
+}  // namespace ondra::wizard::runkit

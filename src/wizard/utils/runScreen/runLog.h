@@ -1,0 +1,83 @@
+#pragma once
+
+// The logs of a plan run as the run screens keep them: the full log of every
+// output line, and the cut-down log of milestone lines drawn on screen.
+// A plan may print hundreds of thousands of lines and a screen value is
+// copied on every message, so the lines live in storage the copies share
+// and a copy costs the same whatever the log's length.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ondra::wizard::runkit {
+
+// LineLog is an append-only list of lines with value semantics: copies
+// share the lines they have in common. A copy that appends after another
+// copy has appended to the shared storage takes its own storage first, so
+// no copy ever sees lines that were not appended to it.
+class LineLog {
+ public:
+  LineLog() = default;
+  explicit LineLog(std::vector<std::string> lines);
+
+  void Append(std::string line);
+  void Clear();
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::string& operator[](std::size_t index) const { return (*lines_)[index]; }
+  // A copy of every line, in order.
+  std::vector<std::string> Lines() const;
+
+ private:
+  std::shared_ptr<std::vector<std::string>> lines_;
+  std::size_t size_ = 0;
+};
+
+// The cut-down log starts, and starts again after each run, with this many
+// empty slots, so the first milestones appear at the bottom of the view.
+inline constexpr int highlightLimit = 15;
+
+inline constexpr std::string_view kStartedMark = "🔨 ";
+inline constexpr std::string_view kFinishedMark = "🏁 ";
+inline constexpr std::string_view kFailedMark = "😬 ";
+
+enum class Milestone { None, Started, Finished, Failed };
+
+// ClassifyLine reads a milestone from a line's first characters: "Starting",
+// "Finished", "Failed"; any other line is none.
+Milestone ClassifyLine(std::string_view line);
+
+// The mark a milestone is shown with; empty for none.
+std::string_view MilestoneMark(Milestone milestone);
+
+// Bytes of an output line kept for drawing: far more than any terminal row
+// shows, and few enough that a megabyte line costs nothing per frame.
+inline constexpr std::size_t kDisplayBytes = 4096;
+
+// DisplayLine is the copy of an output line that may be drawn: colour
+// sequences, line ends and tabs removed as cleanString does, then every
+// other control character (an escape that starts no colour sequence, C1
+// controls included) dropped, bytes that are not UTF-8 replaced by U+FFFD,
+// and the line cut to kDisplayBytes on a character boundary. What is drawn
+// can then neither move the cursor nor change colours outside its row.
+std::string DisplayLine(std::string_view line);
+
+// CutdownLog is highlightLimit empty slots followed by the milestone lines.
+class CutdownLog {
+ public:
+  CutdownLog();
+  // Adds the line with its mark when it is a milestone; gives the milestone.
+  Milestone Add(std::string_view line);
+  // Back to the empty slots alone.
+  void Clear();
+  const LineLog& Entries() const { return entries_; }
+
+ private:
+  LineLog entries_;
+};
+
+}  // namespace ondra::wizard::runkit

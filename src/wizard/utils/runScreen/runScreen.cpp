@@ -1,0 +1,302 @@
+#include "wizard/utils/runScreen/runScreen.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "platform/directory.h"
+#include "platform/private_file.h"
+#include "platform/user.h"
+#include "tui/style/style.h"
+#include "tui/widgets/progress.h"
+#include "tui/widgets/runes.h"
+#include "utils/log.h"
+#include "utils/plan_output.h"
+#include "utils/secret_mask.h"
+#include "wizard/common/data_numbers.h"
+#include "wizard/common/messages.h"
+#include "wizard/components/kx/utils/wizard_log.h"
+
+namespace ondra::wizard::runkit {
+
+namespace {
+
+// Columns the viewport and rows the title, bar line and help take.
+constexpr int kViewportMarginColumns = 3;
+constexpr int kViewportMarginRows = 10;
+// Columns of the spinner, the headline and the gaps beside the bar.
+constexpr int kRunLineColumns = 38;
+// The bar is made this much narrower than the terminal...
+constexpr int kBarMargin = 40;
+// ...and on a resize keeps this many columns more free than ProgressBar's
+// own resize does, beside its padding.
+constexpr int kBarResizeExtra = 12;
+// The grey of an empty slot.
+constexpr const char* kEmptySlotColour = "241";
+
+std::uint64_t NextRunId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+void PrintErrorLine(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+// The absolute form of a path, or empty (reported on standard error).
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code error;
+  auto absolute = std::filesystem::absolute(path, error);
+  if (error) {
+    PrintErrorLine(fmt::format("error finding the absolute path of {}: {}", path, error.message()));
+    return {};
+  }
+  return absolute.string();
+}
+
+std::string BaseName(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+tui::widgets::SpinnerFrames RunSpinner() { return {{"∙∙∙", "●∙∙", "∙●∙", "∙∙●"}, 7}; }
+
+tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t run) {
+  return [lines = std::move(lines), run]() -> tui::Msg {
+    auto first = lines->Receive();
+    if (!first) return channelClosedMsg{run};
+    resultMsg msg{run, {}};
+    std::size_t bytes = first->size();
+    msg.lines.push_back(std::move(*first));
+    while (msg.lines.size() < kLinesPerMessage && bytes < kBytesPerMessage) {
+      auto next = lines->TryReceive();
+      if (!next) break;
+      bytes += next->size();
+      msg.lines.push_back(std::move(*next));
+    }
+    return msg;
+  };
+}
+
+void AppendPlanLog(const std::string& path, const std::vector<std::string>& lines) {
+  if (path.empty() || lines.empty()) return;
+  std::string text;
+  for (const auto& line : lines) text += utils::PlanLogLine(line);
+  // Private like the debug log it shares.
+  std::FILE* file = platform::OpenPrivateForAppend(path);
+  if (file == nullptr) log::Fatal("error opening log file {}: {}", path, std::strerror(errno));
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+    log::Fatal("error writing log file {}: {}", path, std::strerror(errno));
+  }
+  if (std::fclose(file) != 0) {
+    log::Fatal("error closing log file {}: {}", path, std::strerror(errno));
+  }
+}
+
+RunRecord SaveRunRecord(const DataStore& data, params::RunOutcome outcome,
+                        const std::string& runFileName, const std::string& logFilePath) {
+  const params::ParamMap values = params::BuildParamMap(data);
+  const std::string path = params::RunRecordPath(outcome, runFileName);
+  auto saved = params::saveParamsFile(values, path);
+  if (saved) return {AbsolutePath(path), ""};
+
+  RunRecord record{"", saved.error().message()};
+  std::vector<std::string> folders;
+  if (!logFilePath.empty()) folders.push_back(platform::ParentPath(logFilePath));
+  if (auto user = platform::CurrentUser(); user && !user->home.empty()) {
+    folders.push_back(user->home);
+  }
+  for (const auto& folder : folders) {
+    std::string instead = platform::JoinPath(folder, BaseName(path));
+    if (params::saveParamsFile(values, instead)) {
+      record.path = AbsolutePath(instead);
+      break;
+    }
+  }
+  return record;
+}
+
+std::string RecordProblemLine(const std::string& problem, const std::string& path) {
+  if (problem.empty()) return {};
+  return ErrorStyle(path.empty() ? fmt::format(fmt::runtime(kRecordLost), problem)
+                                 : fmt::format(fmt::runtime(kRecordMoved), problem, path));
+}
+
+RunScreen::RunScreen(ScreenSize size)
+    : spinner_(tui::widgets::SpinnerOptions{RunSpinner(), {}}),
+      bar_(size.width - kBarMargin, size.width - kBarMargin, 2) {
+  view_.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
+  view_.Follow(cutdown_.Entries().size());
+}
+
+tui::Cmd RunScreen::Init(std::vector<std::string> keys) {
+  // A fresh screen value for every visit has no task yet; the same value
+  // shown again (back from the exit warning) keeps the one it has.
+  if (!signals_) {
+    signals_ = std::make_shared<RunSignals>();
+    signals_->SetData(data_);
+    if (!finished_) signals_->Subscribe();
+  }
+  std::vector<tui::Cmd> cmds = {tui::ClearScreen(), spinner_.Tick()};
+  if (!hasData_) cmds.push_back(GetDataCmd(std::move(keys)));
+  return tui::Batch(std::move(cmds));
+}
+
+bool RunScreen::TakeData(const DataStore& values) {
+  if (hasData_) return false;
+  hasData_ = true;
+  data_ = std::make_shared<const DataStore>(values);
+  if (signals_) signals_->SetData(data_);
+  if (auto step = DataInt(values, "currentStep")) StepNumber = *step;
+  if (auto total = DataInt(values, "totalSteps")) TotalSteps = *total;
+  logFileName_ = session::LogFileName(values);
+  return true;
+}
+
+void RunScreen::SetDatum(const std::string& key, std::any value) {
+  auto data = std::make_shared<DataStore>(*data_);
+  (*data)[key] = std::move(value);
+  data_ = std::move(data);
+  if (signals_) signals_->SetData(data_);
+}
+
+std::string RunScreen::DataText(const std::string& key) const {
+  const auto* text = DataAs<std::string>(*data_, key);
+  return text ? *text : std::string();
+}
+
+bool RunScreen::prepare(std::string runFileName, std::vector<std::string> secrets) {
+  if (!hasData_ || started_) return false;
+  started_ = true;
+  runFileName_ = std::move(runFileName);
+  if (signals_) signals_->SetRunFileName(runFileName_);
+  // A secret holding another is masked whole before the shorter one.
+  std::sort(secrets.begin(), secrets.end(),
+            [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  secrets_ = std::move(secrets);
+  logFilePath_ = AbsolutePath(logFileName_);
+  return true;
+}
+
+tui::Cmd RunScreen::follow(utils::TarrowRun run) {
+  run_ = std::move(run);
+  runId_ = NextRunId();
+  return WaitForLine(run_.lines, runId_);
+}
+
+tui::Cmd RunScreen::Start(std::vector<std::string> args, std::string runFileName,
+                          std::vector<std::string> secrets) {
+  if (!prepare(std::move(runFileName), std::move(secrets))) return {};
+  auto run = utils::ExecTarrowCommand(std::move(args));
+  if (!run) {
+    startError_ = run.error();
+    return {};
+  }
+  return follow(std::move(*run));
+}
+
+tui::Cmd RunScreen::Attach(utils::TarrowRun run, std::string runFileName,
+                           std::vector<std::string> secrets) {
+  if (!prepare(std::move(runFileName), std::move(secrets))) return {};
+  return follow(std::move(run));
+}
+
+tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
+  if (!started_ || finished_ || msg.run != runId_) return {};
+  std::vector<std::string> kept;
+  kept.reserve(msg.lines.size());
+  for (const auto& line : msg.lines) {
+    std::string masked = utils::MaskKnownSecrets(line, secrets_);
+    Milestone milestone = cutdown_.Add(masked);
+    if (milestone == Milestone::Finished || milestone == Milestone::Failed) bar_.BumpProgress();
+    kept.push_back(masked);
+    fullLog_.Append(std::move(masked));
+  }
+  AppendPlanLog(logFilePath_, kept);
+  view_.Follow(cutdown_.Entries().size());
+  return WaitForLine(run_.lines, runId_);
+}
+
+std::optional<RunEnd> RunScreen::Finish(const channelClosedMsg& msg) {
+  if (!started_ || finished_ || msg.run != runId_) return std::nullopt;
+  finished_ = true;
+  if (signals_) signals_->Unsubscribe();
+  RunEnd end;
+  end.exitCode = run_.exitCode->Receive().value_or(-1);
+  end.fullLog = fullLog_.Lines();
+  fullLog_.Clear();
+  cutdown_.Clear();
+  view_.Follow(cutdown_.Entries().size());
+  return end;
+}
+
+tui::Cmd RunScreen::Update(const tui::Msg& msg) {
+  if (const auto* key = tui::MsgAs<tui::KeyMsg>(msg)) {
+    if (InErrorState() && key->key == "ctrl+e") return GoToWarningScreenCmd();
+    view_.Scroll(*key, cutdown_.Entries().size());
+    return {};
+  }
+  if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
+    view_.Resize(size->width - kViewportMarginColumns, size->height - kViewportMarginRows);
+    bar_.OnTerminalResize({size->width - kBarResizeExtra, size->height});
+    return tui::ClearScreen();
+  }
+  if (tui::MsgAs<tui::widgets::SpinnerTickMsg>(msg)) {
+    auto [spinner, cmd] = spinner_.Update(msg);
+    spinner_ = std::move(spinner);
+    return tui::Batch({std::move(cmd), bar_.Tick()});
+  }
+  if (tui::MsgAs<tui::widgets::ProgressFrameMsg>(msg)) {
+    auto [bar, cmd] = bar_.FrameUpdate(msg);
+    bar_ = std::move(bar);
+    return cmd;
+  }
+  auto [spinner, cmd] = spinner_.Update(msg);
+  spinner_ = std::move(spinner);
+  return cmd;
+}
+
+std::string RunScreen::errorBody() const {
+  return std::string(kErrorHeading) + startError_->message() + "\n" +
+         fmt::format(fmt::runtime(kErrorLogHint), logFilePath_);
+}
+
+std::string RunScreen::View(std::string_view title, std::string_view headline) const {
+  return View(title, headline, CurrentScreenSize());
+}
+
+std::string RunScreen::View(std::string_view title, std::string_view headline,
+                            ScreenSize size) const {
+  std::string heading = GetTitle(title, kTitleStep, kTitleTotal, size.width);
+  if (InErrorState()) {
+    return PrintWithLayout(heading, tui::style::Wrap(errorBody(), size.width), kErrorHelp, size);
+  }
+  int gap = size.width - bar_.Width() - kRunLineColumns;
+  std::string body = spinner_.View() + std::string(headline) + std::string(gap > 0 ? gap : 0, ' ') +
+                     bar_.View() + "\n\n";
+
+  // Drawn for the size of this frame, as the terminal may have changed.
+  LogView view = view_;
+  view.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
+  const int slot = size.width - 2;
+  const std::string emptySlot = tui::style::Style()
+                                    .Foreground(tui::style::Color(kEmptySlotColour))
+                                    .Render(std::string(slot > 0 ? slot : 0, ' '));
+  body += view.View(cutdown_.Entries(), [&](const std::string& entry) {
+    if (entry.empty()) return emptySlot;
+    return tui::widgets::PadToWidth(entry, slot);
+  });
+  body += "\n";
+  return PrintWithLayout(heading, body, kRunHelp, size);
+}
+
+}  // namespace ondra::wizard::runkit

@@ -1,0 +1,50 @@
+#pragma once
+
+// The signal task of a run screen. A run whose program is ended from
+// outside (the terminal closed, the session logged off) still leaves its
+// record: on a terminate or hang-up signal the run's parameters are written
+// as a failed run. An interrupt is not an ending and is ignored.
+//
+// The handler runs on the signal dispatcher's thread, beside the UI loop;
+// the screen hands it what it reads (its data and the parameters file name)
+// under a lock, since a signal may arrive while they are being set.
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "wizard/common/data_store.h"
+
+namespace ondra::wizard::runkit {
+
+class RunSignals {
+ public:
+  RunSignals() = default;
+  ~RunSignals();
+  RunSignals(const RunSignals&) = delete;
+  RunSignals& operator=(const RunSignals&) = delete;
+
+  // Starts listening; a second call does nothing.
+  void Subscribe();
+  // Stops listening; when it returns no handler runs any more.
+  void Unsubscribe();
+  bool Subscribed() const;
+
+  // What the handler writes from: the screen's data and the run's
+  // parameters file name (RunFileName). Either may change at any time.
+  void SetData(std::shared_ptr<const DataStore> data);
+  void SetRunFileName(std::string name);
+
+  // What the handler does for a terminate or hang-up: writes the parameters
+  // of the data to "data/fail_" + the run file name through saveParamsFile.
+  // Nothing before the run has a file name. Public for the tests.
+  void WriteFailedRecord();
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<const DataStore> data_;
+  std::string runFileName_;
+  int subscription_ = 0;
+};
+
+}  // namespace ondra::wizard::runkit

@@ -1,0 +1,373 @@
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <re2/re2.h>
+
+#include "support/case_text.h"
+#include "support/keys.h"
+#include "support/working_folder.h"
+#include "tui/style/style.h"
+#include "wizard/common/messages.h"
+#include "wizard/common/vpscrollbar.h"
+#include "wizard/utils/runScreen/runScreen.h"
+
+namespace ondra::wizard::runkit {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Every escape in a drawn text starts a colour sequence, and nothing else
+// of the C0 or C1 controls (line breaks aside) is there: the text cannot
+// move the cursor or change anything outside its rows.
+bool OnlyColourSequences(const std::string& text) {
+  static const RE2 kColour(R"(\x1b\[[0-9;]*m)");
+  std::string rest = text;
+  RE2::GlobalReplace(&rest, kColour, "");
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    auto c = static_cast<unsigned char>(rest[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7f) return false;
+    if (c == 0xc2 && i + 1 < rest.size() && static_cast<unsigned char>(rest[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(rest[i + 1]) <= 0x9f) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// No drawn line is wider than the terminal.
+void ExpectFits(const std::string& view, ScreenSize size) {
+  std::size_t start = 0;
+  int row = 0;
+  while (start <= view.size()) {
+    std::size_t end = view.find('\n', start);
+    std::string line = view.substr(start, end == std::string::npos ? end : end - start);
+    EXPECT_LE(tui::style::Width(line), size.width) << "row " << row << ": " << line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+    ++row;
+  }
+  EXPECT_LE(row + 1, size.height) << view;
+}
+
+TEST(LineLog, CopiesShareTheirCommonLinesButNotLaterOnes) {
+  LineLog first;
+  first.Append("a");
+  LineLog second = first;
+  first.Append("b");
+  second.Append("c");
+  EXPECT_EQ(first.Lines(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(second.Lines(), (std::vector<std::string>{"a", "c"}));
+  first.Clear();
+  EXPECT_TRUE(first.empty());
+  EXPECT_EQ(second.size(), 2u);
+}
+
+struct DisplayCase {
+  std::string name;
+  std::string line;
+  std::string shown;
+};
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+
+class DisplayLineCases : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayLineCases, KeepsTheTextAndNothingThatDrivesTheTerminal) {
+  std::string shown = DisplayLine(GetParam().line);
+  EXPECT_EQ(shown, GetParam().shown) << testing::CaseText(shown);
+  EXPECT_TRUE(OnlyColourSequences(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DisplayLineCases,
+    ::testing::Values(DisplayCase{"Colours", "\x1b[1;31mError:\x1b[0m no package",
+                                  "Error: no package"},
+                      DisplayCase{"TabsAndLineEnds", "\tfrom a.rb:42\tin x\r", "from a.rb:42in x"},
+                      DisplayCase{"CursorMoveWithoutM", "up\x1b[5A", "up[5A"},
+                      DisplayCase{"TitleSequence", "\x1b]0;title\x07rest", "]0;titlerest"},
+                      DisplayCase{"InvalidUtf8", "caf\xe9 \xff", "caf\xEF\xBF\xBD \xEF\xBF\xBD"},
+                      DisplayCase{"C1Csi",
+                                  "a\xc2\x9b"
+                                  "2Jb",
+                                  "a2Jb"},
+                      DisplayCase{"RawC1Byte",
+                                  "a\x9b"
+                                  "2J",
+                                  "a\xEF\xBF\xBD"
+                                  "2J"},
+                      DisplayCase{"Overlong", "\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                      DisplayCase{"Emoji", "🏁 done", "🏁 done"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DisplayLine, AMegabyteLineIsCutOnACharacterBoundary) {
+  std::string huge;
+  for (int i = 0; i < (1 << 19); ++i) huge += "é";
+  std::string shown = DisplayLine(huge);
+  EXPECT_LE(shown.size(), kDisplayBytes);
+  EXPECT_GT(shown.size(), kDisplayBytes - 2);
+  EXPECT_EQ(shown.size() % 2, 0u);  // whole characters only
+}
+
+TEST(CutdownLog, StartsWithEmptySlotsAndMarksMilestones) {
+  CutdownLog log;
+  ASSERT_EQ(log.Entries().size(), static_cast<std::size_t>(highlightLimit));
+  struct Case {
+    const char* line;
+    Milestone milestone;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"Starting: plan x", Milestone::Started, "🔨 Starting: plan x"},
+      {"Finished: task y", Milestone::Finished, "🏁 Finished: task y"},
+      {"Failed: task z", Milestone::Failed, "😬 Failed: task z"},
+      {"Error: something", Milestone::None, nullptr},
+      {" Finished: indented", Milestone::None, nullptr},
+  };
+  std::size_t expected = highlightLimit;
+  for (const auto& c : cases) {
+    EXPECT_EQ(log.Add(c.line), c.milestone) << c.line;
+    if (c.entry != nullptr) {
+      ++expected;
+      EXPECT_EQ(log.Entries()[expected - 1], c.entry);
+    }
+    EXPECT_EQ(log.Entries().size(), expected) << c.line;
+  }
+  log.Clear();
+  EXPECT_EQ(log.Entries().size(), static_cast<std::size_t>(highlightLimit));
+  EXPECT_TRUE(log.Entries()[0].empty());
+}
+
+TEST(LogView, DrawsOnlyItsWindowFollowsAndScrolls) {
+  LogView view;
+  view.Resize(40, 12);  // ten content rows inside the border
+  LineLog log;
+  for (int i = 0; i < 100000; ++i) log.Append("line " + std::to_string(i));
+  view.Follow(log.size());
+  std::string drawn = tui::style::StripAnsi(view.View(log));
+  EXPECT_THAT(drawn, HasSubstr("line 99999"));
+  EXPECT_THAT(drawn, HasSubstr("line 99990"));
+  EXPECT_THAT(drawn, Not(HasSubstr("line 99989")));
+  EXPECT_THAT(drawn, HasSubstr("█"));  // the scroll bar
+
+  struct Case {
+    const char* key;
+    std::size_t offset;
+  };
+  const Case moves[] = {{"up", 99989},  {"pgup", 99979}, {"home", 0},    {"down", 1},
+                        {"pgdown", 11}, {"end", 99990},  {"down", 99990}};
+  for (const auto& move : moves) {
+    EXPECT_TRUE(view.Scroll(ondra::testing::Key(move.key), log.size())) << move.key;
+    EXPECT_EQ(view.Offset(), move.offset) << move.key;
+  }
+  EXPECT_FALSE(view.Scroll(ondra::testing::Key("x"), log.size()));
+}
+
+TEST(ScrollBar, AWindowGivesTheViewportsBar) {
+  tui::widgets::Viewport viewport(tui::widgets::ViewportOptions{.width = 10, .height = 5});
+  viewport.SetContent("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+  viewport.SetYOffset(3);
+  EXPECT_EQ(AddScrollBar(viewport),
+            AddScrollBar(viewport.View(), ScrollWindow{.height = 5,
+                                                       .visible = viewport.VisibleLineCount(),
+                                                       .content = 10,
+                                                       .offset = 3}));
+}
+
+DataStore RunData(const std::string& logName) {
+  return {{"primary_host", std::string("p.example")},
+          {"primary_postgresql_host", std::string("db.example")},
+          {"replica_host", std::string("r.example")},
+          {"sshPassword", std::string("hunter2-ssh")},
+          {"currentStep", 17.0},  // a resumed session's numbers are doubles
+          {"totalSteps", 18},
+          {"config", std::map<std::string, std::string>{{"OndraLog", logName}}}};
+}
+
+// Feeds lines through channels the way the runner does, then the code.
+utils::TarrowRun Feed(std::vector<std::string> lines, int exitCode, std::thread& producer) {
+  utils::TarrowRun run{std::make_shared<Channel<std::string>>(), std::make_shared<Channel<int>>(1)};
+  producer = std::thread([run, lines = std::move(lines), exitCode] {
+    for (const auto& line : lines) run.lines->Send(line);
+    run.lines->Close();
+    run.exitCode->Send(exitCode);
+    run.exitCode->Close();
+  });
+  return run;
+}
+
+// Takes every message of the run until it ends; checks each frame on the way.
+RunEnd Drain(RunScreen& screen, tui::Cmd cmd, ScreenSize size) {
+  while (cmd) {
+    tui::Msg msg = cmd();
+    if (const auto* closed = tui::MsgAs<channelClosedMsg>(msg)) {
+      auto end = screen.Finish(*closed);
+      EXPECT_TRUE(end.has_value());
+      return end.value_or(RunEnd{});
+    }
+    cmd = screen.OnLines(*tui::MsgAs<resultMsg>(msg));
+    std::string view = screen.View("Install - Review and install", " Installing Kolvex... ", size);
+    EXPECT_TRUE(OnlyColourSequences(view)) << testing::CaseText(view);
+    ExpectFits(view, size);
+  }
+  ADD_FAILURE() << "the run ended without closing its channel";
+  return {};
+}
+
+class RunScreenTest : public ondra::testing::WorkingFolder {};
+
+TEST_F(RunScreenTest, TwentyFinishedOfFiftyEightStepsAndFailedMarks) {
+  RunScreen screen(ScreenSize{100, 30});
+  (void)screen.Init({});
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  EXPECT_EQ(screen.StepNumber, 17);
+  EXPECT_EQ(screen.TotalSteps, 18);
+  screen.Bar().CalculateTotalProgress(params::ToDataStore(params::BuildParamMap(screen.Data())));
+  ASSERT_EQ(screen.Bar().TotalProgress(), 58);
+
+  std::vector<std::string> lines = {"Starting: plan corvane::install"};
+  for (int i = 0; i < 19; ++i) lines.push_back("Finished: task t" + std::to_string(i));
+  lines.push_back("Error: \x1b[31mbroken\x1b[0m with hunter2-ssh in it");
+  lines.push_back("Failed: task last");
+  std::thread producer;
+  tui::Cmd cmd =
+      screen.Attach(Feed(lines, 2, producer), "install_20260122_105230.json", {"hunter2-ssh"});
+  ASSERT_TRUE(cmd);
+  // A second start is refused while the first runs.
+  EXPECT_FALSE(screen.Attach({}, "install_x.json", {}));
+
+  // Stop before the end to look at the screen mid-run.
+  std::size_t taken = 0;
+  while (taken < lines.size()) {
+    auto msg = cmd();
+    const auto* result = tui::MsgAs<resultMsg>(msg);
+    ASSERT_NE(result, nullptr);
+    taken += result->lines.size();
+    cmd = screen.OnLines(*result);
+  }
+  producer.join();
+  EXPECT_EQ(screen.Bar().CurrentProgress(), 20);
+  (void)screen.Bar().Tick();
+  EXPECT_NEAR(screen.Bar().Percent(), 20.0 / 58.0, 1e-9);
+  const LineLog& entries = screen.Cutdown().Entries();
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(highlightLimit) + 21);
+  EXPECT_EQ(entries[highlightLimit], "🔨 Starting: plan corvane::install");
+  EXPECT_EQ(entries[entries.size() - 1], "😬 Failed: task last");
+  EXPECT_EQ(screen.FullLog().size(), lines.size());
+  EXPECT_EQ(screen.FullLog()[20], "Error: \x1b[31mbroken\x1b[0m with ******** in it");
+
+  for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
+    std::string view = screen.View("Install - Review and install", " Installing Kolvex... ", size);
+    ExpectFits(view, size);
+    std::string plain = tui::style::StripAnsi(view);
+    EXPECT_THAT(plain, HasSubstr("😬 Failed: task last")) << plain;  // follows the newest line
+    EXPECT_THAT(plain, HasSubstr("Progress: 98%"));
+    EXPECT_TRUE(plain.ends_with("↑↓: scroll")) << plain;
+  }
+
+  std::string logFile = ReadFile("ondra.log");
+  EXPECT_TRUE(RE2::PartialMatch(logFile, R"(\n\S+ Error: broken with \*{8} in it\n)")) << logFile;
+  EXPECT_THAT(logFile, Not(HasSubstr("hunter2")));
+
+  auto end = Drain(screen, cmd, {100, 30});
+  EXPECT_EQ(end.exitCode, 2);
+  EXPECT_EQ(end.fullLog.size(), lines.size());
+  EXPECT_EQ(screen.Cutdown().Entries().size(), static_cast<std::size_t>(highlightLimit));
+  EXPECT_TRUE(screen.FullLog().empty());
+}
+
+TEST_F(RunScreenTest, HostileLinesNeverReachTheScreenRaw) {
+  RunScreen screen(ScreenSize{80, 24});
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  std::vector<std::string> lines = {
+      "Finished: " + std::string(1 << 20, 'x'),
+      "Finished: caf\xe9 \xff\xfe bytes",
+      "Starting: \x1b[2J\x1b[H\x1b[10;10Hmoved",
+      "Finished: colours on \x1b[7;32m",
+      "Failed: \x1b]0;title\x07 and \xc2\x9b"
+      "2J",
+  };
+  std::thread producer;
+  auto end = Drain(screen, screen.Attach(Feed(lines, 0, producer), "install_y.json", {}), {80, 24});
+  producer.join();
+  EXPECT_EQ(end.fullLog.size(), lines.size());
+  EXPECT_EQ(end.fullLog[0].size(), lines[0].size());  // the full log keeps the line
+}
+
+TEST_F(RunScreenTest, ErrorStateOffersOnlyTheWayOut) {
+  RunScreen screen(ScreenSize{80, 24});
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  // No project folder here: the runner cannot start.
+  EXPECT_FALSE(screen.Start({"plan", "run", "corvane::install"}, "install_z.json", {}));
+  ASSERT_TRUE(screen.InErrorState());
+  std::string view = tui::style::StripAnsi(screen.View("T", " H ", {80, 24}));
+  EXPECT_THAT(view, HasSubstr("💔 Something went wrong!\n\n"));
+  EXPECT_THAT(view, HasSubstr("for more information."));
+  EXPECT_THAT(view, HasSubstr(std::filesystem::absolute("ondra.log").string()));
+  EXPECT_TRUE(view.ends_with("CTRL+E: exit")) << view;
+  tui::Cmd exit = screen.Update(ondra::testing::Key("ctrl+e"));
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE(tui::MsgAs<GoToWarningScreenMsg>(exit()));
+  for (const char* key : {"enter", "down", "ctrl+r"}) {
+    EXPECT_FALSE(screen.Update(ondra::testing::Key(key))) << key;
+  }
+  EXPECT_FALSE(screen.Start({}, "install_z.json", {}));
+  EXPECT_FALSE(screen.TakeData(RunData("other.log")));
+}
+
+TEST_F(RunScreenTest, RecordGoesElsewhereWhenTheDataFolderRefusesIt) {
+  Write("data", "a file where the folder should be");
+  std::filesystem::create_directories("logs");
+  DataStore data = RunData("logs/ondra.log");
+  data["console_password"] = std::string("S3cret-console");
+  RunRecord record =
+      SaveRunRecord(data, params::RunOutcome::kSucceeded, "install_1.json", "logs/ondra.log");
+  EXPECT_EQ(record.path, std::filesystem::absolute("logs/success_install_1.json").string());
+  EXPECT_FALSE(record.problem.empty());
+  EXPECT_THAT(record.problem, Not(HasSubstr("S3cret")));
+  EXPECT_THAT(ReadFile(record.path), HasSubstr("S3cret-console"));
+  EXPECT_EQ(Permissions(record.path), 0600u);
+  std::string line = tui::style::StripAnsi(RecordProblemLine(record.problem, record.path));
+  EXPECT_THAT(line, HasSubstr(record.path));
+  EXPECT_THAT(line, Not(HasSubstr("S3cret")));
+
+  RunRecord normal = SaveRunRecord(data, params::RunOutcome::kFailed, "install_1.json", "");
+  EXPECT_TRUE(normal.path.empty());  // "data" is still a file, and no log folder
+  EXPECT_TRUE(RecordProblemLine("", "x").empty());
+}
+
+TEST_F(RunScreenTest, TerminateSignalLeavesAFailedRecordAndAnInterruptIsHarmless) {
+  RunScreen screen(ScreenSize{80, 24});
+  (void)screen.Init({});
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  screen.SetDatum("console_password", std::string("S3cret-console"));
+  std::thread producer;
+  utils::TarrowRun run{std::make_shared<Channel<std::string>>(), std::make_shared<Channel<int>>(1)};
+  tui::Cmd cmd = screen.Attach(run, "install_20260122_105230.json", {});
+  ASSERT_TRUE(cmd);
+
+  const std::string record = "data/fail_install_20260122_105230.json";
+  std::raise(SIGINT);
+  std::raise(SIGTERM);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(std::filesystem::exists(record));
+  EXPECT_THAT(ReadFile(record), HasSubstr("S3cret-console"));
+  EXPECT_THAT(ReadFile(record), HasSubstr("p.example"));
+
+  // The end of the run stops the task; the record written first stays.
+  run.lines->Close();
+  run.exitCode->Send(0);
+  auto end = Drain(screen, cmd, {80, 24});
+  EXPECT_EQ(end.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace ondra::wizard::runkit
