@@ -103,12 +103,6 @@ std::string ScreenChrome::View(std::string_view title, std::string_view body,
                          tui::style::Wrap(body, size.width), HelpBar(), size);
 }
 
-std::string ScreenChrome::View(std::string_view title, std::string_view body,
-                               ScreenSize size) const {
-  return PrintWithLayout(GetTitle(title, StepNumber, TotalSteps, size.width),
-                         tui::style::Wrap(body, size.width), HelpBar(), size);
-}
-
 Result<std::string> ScreenChrome::helpMarkdown() const {
   return helpPage ? helpPage() : Result<std::string>(Fail("no help page"));
 }

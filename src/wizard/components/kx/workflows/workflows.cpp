@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "wizard/components/kx/workflows/install_workflow.h"
+
 namespace ondra::wizard::workflows {
 
 int CountTotalSteps(const Workflow& workflow) {
@@ -55,10 +57,9 @@ namespace {
 
 Registry BuildRegistry() {
   Registry registry;
-  // The stages of both workflows come with their screens; until those are
-  // built the names exist with no stages, and selecting one keeps the user
-  // on the installation-type screen.
-  registry.emplace(kInstall, MakeWorkflow(kInstall, {}));
+  registry.emplace(kInstall, InstallWorkflow());
+  // The upgrade's stages come with its screens; until then the name exists
+  // with no stages, and selecting it keeps the user on the welcome screen.
   registry.emplace(kUpgrade, MakeWorkflow(kUpgrade, {}));
   return registry;
 }

@@ -74,7 +74,9 @@ tui::Cmd Model::startInstall() {
   const std::string password = run.DataText("sshPassword");
   const std::string keyPath = run.DataText("sshKeyPath");
   std::string runFileName = params::RunFileName(kRunName, std::chrono::system_clock::now());
-  utils::InventorylocalInstallation(paramsText);
+  const std::string primaryHost = run.DataText("primary_host");
+  utils::InventorylocalInstallation(primaryHost.empty() ? std::nullopt
+                                                        : std::optional<std::string>(primaryHost));
   return run.Start(InstallArguments(paramsText, user, password, keyPath), std::move(runFileName),
                    {password, run.DataText("console_password")});
 }
