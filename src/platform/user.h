@@ -18,4 +18,9 @@ struct UserIdentity {
 // only when the database has no entry for it.
 Result<UserIdentity> CurrentUser();
 
+// HomeDirectory is where the user keeps their files: HOME when it is set and
+// not empty (as the shell, sudo -E or a test may set it), else the account's
+// home; empty when neither is known.
+std::string HomeDirectory();
+
 }  // namespace ondra::platform

@@ -43,4 +43,10 @@ Result<UserIdentity> CurrentUser() {
   }
 }
 
+std::string HomeDirectory() {
+  if (auto home = GetEnv("HOME"); home && !home->empty()) return *home;
+  auto user = CurrentUser();
+  return user ? user->home : std::string();
+}
+
 }  // namespace ondra::platform

@@ -364,9 +364,16 @@ TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {
   fs::path failed = RunRecord("fail_install_");
   ASSERT_FALSE(failed.empty());
   // The session list shows the last session first, then the run records.
-  const std::vector<std::pair<std::string, int>> entries = {{"Last session", 0},
-                                                            {failed.stem().string(), 1}};
-  for (const auto& [entry, downs] : entries) {
+  // A run record holds the parameters only: the SSH question was not kept.
+  const struct {
+    std::string entry;
+    int downs;
+    Visit ssh;
+  } resumes[] = {
+      {"Last session", 0, {"Install - SSH credentials", 50, "[*] No, authentication", {"enter"}}},
+      {failed.stem().string(), 1, kNoSsh},
+  };
+  for (const auto& [entry, downs, ssh] : resumes) {
     SCOPED_TRACE(entry);
     Terminal& t = Start("success");
     Walk(t, {{"Welcome to Ostrand Installation Manager", 0, "previous session", {"up", "enter"}},
@@ -376,7 +383,7 @@ TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {
     t.SendKey("enter");
     Walk(t, {{"Install - Version", 39, "[*] 2025.8.0", {"enter"}},
              {"Install - Installation method", 44, "[*] No, I can proceed", {"enter"}},
-             {"Install - SSH credentials", 50, "[*] No, authentication", {"enter"}},
+             ssh,
              {"Install - Primary server", 56, "kx.example.com", {"enter"}},
              NoAltNames(),
              Review("Primary server: kx.example.com")});

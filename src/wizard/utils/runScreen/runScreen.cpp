@@ -112,9 +112,7 @@ RunRecord SaveRunRecord(const DataStore& data, params::RunOutcome outcome,
   RunRecord record{"", saved.error().message()};
   std::vector<std::string> folders;
   if (!logFilePath.empty()) folders.push_back(platform::ParentPath(logFilePath));
-  if (auto user = platform::CurrentUser(); user && !user->home.empty()) {
-    folders.push_back(user->home);
-  }
+  if (std::string home = platform::HomeDirectory(); !home.empty()) folders.push_back(home);
   for (const auto& folder : folders) {
     std::string instead = platform::JoinPath(folder, BaseName(path));
     if (params::saveParamsFile(values, instead)) {

@@ -65,8 +65,8 @@ Model::Model(const std::string& mode, const std::string& home)
 Model NewModel(const std::string& mode, const std::string& home) { return Model(mode, home); }
 
 Model NewModel(const std::string& mode) {
-  Result<platform::UserIdentity> user = platform::CurrentUser();
-  return Model(mode, user && !user->home.empty() ? user->home : std::string("."));
+  std::string home = platform::HomeDirectory();
+  return Model(mode, home.empty() ? std::string(".") : home);
 }
 
 tui::Cmd Model::Init() {
