@@ -1,5 +1,6 @@
 #include "wizard/components/kx/screens/progress/progress.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
