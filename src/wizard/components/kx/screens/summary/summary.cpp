@@ -1,5 +1,8 @@
 #include "wizard/components/kx/screens/summary/summary.h"
 
+#include <cctype>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "tui/markdown/markdown.h"
