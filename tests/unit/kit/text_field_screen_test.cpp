@@ -131,7 +131,9 @@ TEST(TextFieldScreen, EnterSavesAndMovesOnlyWhenTheCheckPasses) {
     EXPECT_EQ(Outcome(cmd), c.outcome) << c.name;
     EXPECT_EQ(screen.valid, c.valid) << c.name;
     EXPECT_EQ(Shows(screen, "- Wrong answer"), !c.valid) << c.name;
-    if (c.valid) EXPECT_EQ(SavedAnswer(cmd), "42") << c.name;
+    if (c.valid) {
+      EXPECT_EQ(SavedAnswer(cmd), "42") << c.name;
+    }
   }
 }
 
@@ -271,7 +273,9 @@ TEST(TextFieldScreen, LongValueWrapsOrScrollsWithinTheWidth) {
       }
       // The end of the value, where the cursor is, stays in sight.
       EXPECT_NE(view.find("END"), std::string::npos);
-      if (!wrap) EXPECT_NE(view.find("> aaa"), std::string::npos);
+      if (!wrap) {
+        EXPECT_NE(view.find("> aaa"), std::string::npos);
+      }
     }
   }
 }
