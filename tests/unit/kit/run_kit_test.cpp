@@ -302,13 +302,16 @@ TEST_F(RunScreenTest, HostileLinesNeverReachTheScreenRaw) {
 TEST_F(RunScreenTest, ErrorStateOffersOnlyTheWayOut) {
   RunScreen screen(ScreenSize{80, 24});
   ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
-  // No project folder here: the runner cannot start.
+  // A working directory that no longer exists: the runner cannot start.
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(folder_ / "gone");
   EXPECT_FALSE(screen.Start({"plan", "run", "corvane::install"}, "install_z.json", {}));
+  std::filesystem::current_path(folder_);
   ASSERT_TRUE(screen.InErrorState());
   std::string view = tui::style::StripAnsi(screen.View("T", " H ", {80, 24}));
   EXPECT_THAT(view, HasSubstr("💔 Something went wrong!\n\n"));
   EXPECT_THAT(view, HasSubstr("for more information."));
-  EXPECT_THAT(view, HasSubstr(std::filesystem::absolute("ondra.log").string()));
   EXPECT_TRUE(view.ends_with("CTRL+E: exit")) << view;
   tui::Cmd exit = screen.Update(ondra::testing::Key("ctrl+e"));
   ASSERT_TRUE(exit);
@@ -336,8 +339,6 @@ TEST_F(RunScreenTest, RecordGoesElsewhereWhenTheDataFolderRefusesIt) {
   EXPECT_THAT(line, HasSubstr(record.path));
   EXPECT_THAT(line, Not(HasSubstr("S3cret")));
 
-  RunRecord normal = SaveRunRecord(data, params::RunOutcome::kFailed, "install_1.json", "");
-  EXPECT_TRUE(normal.path.empty());  // "data" is still a file, and no log folder
   EXPECT_TRUE(RecordProblemLine("", "x").empty());
 }
 

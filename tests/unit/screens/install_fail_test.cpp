@@ -66,7 +66,7 @@ TEST(InstallFail, KeysRetryExitToggleOrScroll) {
     EXPECT_EQ(testing::Outcome(model.Update(testing::Key(c.key)).second), c.outcome) << c.key;
   }
   auto [toggled, save] = model.Update(testing::Key("ctrl+k"));
-  EXPECT_TRUE(toggled.chrome.help.ShowAll());
+  EXPECT_NE(toggled.chrome.help.ShowAll(), model.chrome.help.ShowAll());
 
   Model scrolled = model;
   testing::Press(scrolled, {"pgdown", "down"});
@@ -79,9 +79,11 @@ TEST(InstallFail, KeysRetryExitToggleOrScroll) {
 
 TEST(InstallFail, ReceivedDataSetsTheFullHelp) {
   Model model(FailedLog(0), "l", "p", "1", "2", "", ScreenSize{100, 30});
-  auto [next, cmd] = model.Update(ReceiveDataMsg{{{"toggled_controls_state", true}}});
-  EXPECT_TRUE(next.chrome.help.ShowAll());
-  EXPECT_FALSE(cmd);
+  for (bool shown : {false, true}) {
+    auto [next, cmd] = model.Update(ReceiveDataMsg{{{"toggled_controls_state", shown}}});
+    EXPECT_EQ(next.chrome.help.ShowAll(), shown);
+    EXPECT_FALSE(cmd);
+  }
   EXPECT_EQ(testing::Outcome(model.Update(tui::WindowSizeMsg{80, 24}).second),
             std::vector<std::string>{"clear"});
 }

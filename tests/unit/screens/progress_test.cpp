@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -268,10 +269,14 @@ TEST_F(ProgressScreen, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   Run(model, cmd);
 }
 
-TEST_F(ProgressScreen, NoProjectFolderLeavesTheErrorStateWithAWayOut) {
-  std::filesystem::remove_all(dir_ / ".TProject");
+TEST_F(ProgressScreen, ARunnerThatCannotStartLeavesTheErrorStateWithAWayOut) {
+  // A working directory that no longer exists: no project folder path.
+  std::filesystem::create_directory(dir_ / "gone");
+  std::filesystem::current_path(dir_ / "gone");
+  std::filesystem::remove(dir_ / "gone");
   Model model = NewModel();
   EXPECT_FALSE(Start(model));
+  std::filesystem::current_path(dir_);
   std::string view = tui::style::StripAnsi(model.View());
   EXPECT_THAT(view, HasSubstr("💔 Something went wrong!"));
   EXPECT_TRUE(view.ends_with("CTRL+E: exit")) << view;

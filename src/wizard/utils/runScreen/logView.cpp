@@ -29,14 +29,17 @@ std::size_t LogView::maxOffset(std::size_t total) const {
   return total > rows ? total - rows : 0;
 }
 
-void LogView::Follow(std::size_t total) { offset_ = maxOffset(total); }
+void LogView::Follow(std::size_t total) {
+  offset_ = maxOffset(total);
+  following_ = true;
+}
 
 bool LogView::Scroll(const tui::KeyMsg& key, std::size_t total) {
   using tui::widgets::Matches;
   const auto& keys = options_.keyMap;
   auto rows = static_cast<std::size_t>(ContentHeight());
   auto half = std::max<std::size_t>(1, rows / 2);
-  std::size_t offset = std::min(offset_, maxOffset(total));
+  std::size_t offset = following_ ? maxOffset(total) : std::min(offset_, maxOffset(total));
   auto up = [&](std::size_t by) { return offset > by ? offset - by : 0; };
   if (Matches(key, keys.pageDown)) {
     offset += rows;
@@ -58,12 +61,13 @@ bool LogView::Scroll(const tui::KeyMsg& key, std::size_t total) {
     return false;
   }
   offset_ = std::min(offset, maxOffset(total));
+  following_ = offset_ == maxOffset(total);
   return true;
 }
 
 std::string LogView::View(const LineLog& log, const DrawLine& draw) const {
   std::size_t total = log.size();
-  std::size_t first = std::min(offset_, maxOffset(total));
+  std::size_t first = following_ ? maxOffset(total) : std::min(offset_, maxOffset(total));
   auto rows = static_cast<std::size_t>(ContentHeight());
   std::size_t shown = std::min(rows, total - first);
   std::string window;

@@ -30,10 +30,12 @@ class LogView {
   int ContentHeight() const;
 
   std::size_t Offset() const { return offset_; }
-  // Shows the newest of total lines at the bottom.
+  // Shows the newest of total lines at the bottom, and keeps doing so at
+  // any size until a scroll key moves away from the bottom.
   void Follow(std::size_t total);
   // Moves for a scroll key of the viewport widget (arrows, page keys,
-  // home/end and their letter forms); false for any other key.
+  // home/end and their letter forms); false for any other key. Reaching the
+  // bottom follows the newest line again.
   bool Scroll(const tui::KeyMsg& key, std::size_t total);
 
   // The visible lines of log, each drawn by draw (the line as it is when
@@ -49,6 +51,7 @@ class LogView {
   int width_ = 0;
   int height_ = 0;
   std::size_t offset_ = 0;
+  bool following_ = false;
 };
 
 }  // namespace ondra::wizard::runkit

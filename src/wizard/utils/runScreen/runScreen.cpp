@@ -36,6 +36,8 @@ constexpr int kBarMargin = 40;
 // ...and on a resize keeps this many columns more free than ProgressBar's
 // own resize does, beside its padding.
 constexpr int kBarResizeExtra = 12;
+// The columns ProgressBar's own resize keeps free beside its padding.
+constexpr int kBarFrame = 4;
 // The grey of an empty slot.
 constexpr const char* kEmptySlotColour = "241";
 
@@ -278,9 +280,15 @@ std::string RunScreen::View(std::string_view title, std::string_view headline,
   if (InErrorState()) {
     return PrintWithLayout(heading, tui::style::Wrap(errorBody(), size.width), kErrorHelp, size);
   }
-  int gap = size.width - bar_.Width() - kRunLineColumns;
-  std::string body = spinner_.View() + std::string(headline) + std::string(gap > 0 ? gap : 0, ' ') +
-                     bar_.View() + "\n\n";
+  // A bar made for a wider terminal than this frame's is drawn narrower,
+  // so the line never wraps into the log below it.
+  const std::string spinner = spinner_.View();
+  const int room = size.width - tui::style::Width(spinner) - tui::style::Width(headline);
+  ProgressBar bar = bar_;
+  if (bar.Width() > room) bar.OnTerminalResize({room + 2 * bar.Padding() + kBarFrame, size.height});
+  int gap = size.width - bar.Width() - kRunLineColumns;
+  std::string body =
+      spinner + std::string(headline) + std::string(gap > 0 ? gap : 0, ' ') + bar.View() + "\n\n";
 
   // Drawn for the size of this frame, as the terminal may have changed.
   LogView view = view_;
