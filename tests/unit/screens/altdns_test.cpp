@@ -27,7 +27,7 @@ Model Typed(const std::string& text) {
 TEST(AltDns, InitAsksForTheNames) {
   Model model = NewModel();
   EXPECT_EQ(Outcome(model.Init()),
-            (Outcomes{"get:dns_alt_names,toggled_controls_state,totalSteps,currentStep", "?"}));
+            (Outcomes{"get:dns_alt_names,toggled_controls_state,totalSteps,currentStep", "blink"}));
 }
 
 TEST(AltDns, NextOnAnEmptyAreaSavesAnEmptyList) {

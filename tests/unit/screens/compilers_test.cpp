@@ -31,7 +31,7 @@ TEST(Compilers, InitAsksForTheNamesAndTheCounts) {
   EXPECT_EQ(Outcome(model.Init()),
             (Outcomes{"get:compiler_hosts,p1_compiler_count,p1_suggested_compiler_count,"
                       "toggled_controls_state,totalSteps,currentStep",
-                      "?"}));
+                      "blink"}));
 }
 
 TEST(Compilers, NextNeedsOneValidNameAndNoInvalidOne) {

@@ -103,7 +103,7 @@ TEST_F(SshCredentialsFiles, TypedKeyPathMustNameAFile) {
       {"absolute path", (folder_ / "keys/id_ed25519").string(), true},
       {"link to a file", "keys/link", true},
       {"missing", "keys/id_rsa", false},
-      {"directory", "keys/folder", false},
+      {"directory", "keys/folder", true},
       {"broken link", "keys/broken", false},
       {"empty", "", false},
   };

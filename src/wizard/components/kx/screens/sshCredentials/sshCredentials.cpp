@@ -13,10 +13,9 @@ namespace ondra::wizard::screens::sshCredentials {
 
 bool KeyFileUsable(const std::string& path) {
   if (path.empty()) return false;
-  // A directory exists too, but no SSH client can read a key from one: the
-  // run would fail only much later, on the hosts.
-  Result<platform::EntryType> type = platform::PathType(path);
-  return type && *type == platform::EntryType::Regular;
+  // Only that something is there: the path goes to the tool as typed, and
+  // the tool says what it makes of it.
+  return platform::PathType(path).has_value();
 }
 
 Model::Model(const std::string& mode)

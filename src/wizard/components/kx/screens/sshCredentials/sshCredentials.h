@@ -26,8 +26,8 @@ struct Validation {
   bool sshKey = true;
 };
 
-// KeyFileUsable: the path names a regular file (links followed). A relative
-// path is taken from the working directory.
+// KeyFileUsable: the path names something that exists (links followed; a
+// directory too). A relative path is taken from the working directory.
 bool KeyFileUsable(const std::string& path);
 
 class Model {
