@@ -5,31 +5,34 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 
-std::string WithoutColourSequences(std::string_view text) {
-  std::string kept;
-  kept.reserve(text.size());
+}  // namespace
+
+void AppendCleanString(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == kEscape) {
-      std::size_t end = text.find('m', i + 1);
-      // An escape that no "m" ever ends is no colour sequence: keep it.
-      if (end != std::string_view::npos) {
-        i = end + 1;
-        continue;
-      }
+    // Plain runs are copied whole: most lines hold nothing to clean.
+    std::size_t next = text.find_first_of("\x1b\n\r\t", i);
+    if (next == std::string_view::npos) {
+      out.append(text.substr(i));
+      return;
     }
-    kept += text[i++];
+    out.append(text.substr(i, next - i));
+    i = next + 1;
+    if (text[next] != kEscape) continue;
+    std::size_t end = text.find('m', next + 1);
+    // An escape that no "m" ever ends is no colour sequence: keep it.
+    if (end == std::string_view::npos) {
+      out += kEscape;
+    } else {
+      i = end + 1;
+    }
   }
-  return kept;
 }
-
-}  // namespace
 
 std::string cleanString(std::string_view text) {
   std::string cleaned;
-  for (char c : WithoutColourSequences(text)) {
-    if (c != '\n' && c != '\r' && c != '\t') cleaned += c;
-  }
+  cleaned.reserve(text.size());
+  AppendCleanString(cleaned, text);
   return cleaned;
 }
 

@@ -9,4 +9,8 @@ namespace ondra::utils {
 // characters other than "m", and the "m"), then every "\n", "\r" and "\t".
 std::string cleanString(std::string_view text);
 
+// AppendCleanString appends cleanString(text) to out without a string of its
+// own.
+void AppendCleanString(std::string& out, std::string_view text);
+
 }  // namespace ondra::utils

@@ -95,7 +95,18 @@ Result<LogJSON> FromPlanOutput(std::string_view line) {
 }
 
 std::string PlanLogLine(std::string_view line) {
-  return cleanString(fmt::format("{} {}", Rfc3339Now(), line)) + "\n";
+  std::string out;
+  AppendPlanLogLine(out, Rfc3339Now(), line);
+  return out;
+}
+
+void AppendPlanLogLine(std::string& out, std::string_view time, std::string_view line) {
+  // The time holds no escape or control character, so cleaning it with the
+  // line or apart gives the same text.
+  out += time;
+  out += ' ';
+  AppendCleanString(out, line);
+  out += '\n';
 }
 
 }  // namespace ondra::utils

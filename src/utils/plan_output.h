@@ -41,4 +41,8 @@ Result<LogJSON> FromPlanOutput(std::string_view line);
 // control white space, then one line end.
 std::string PlanLogLine(std::string_view line);
 
+// AppendPlanLogLine appends the same for a line with a time already taken
+// (Rfc3339Now), so lines that arrive together share one reading of the clock.
+void AppendPlanLogLine(std::string& out, std::string_view time, std::string_view line);
+
 }  // namespace ondra::utils

@@ -195,11 +195,16 @@ int Escapes(std::string_view plan) {
   return ExitCode(0);
 }
 
-// ManyLines writes TARROW_SIM_LINES plan-like lines as fast as it can.
+// ManyLines writes TARROW_SIM_LINES plan-like lines as fast as it can,
+// after TARROW_SIM_MILESTONES "Finished" milestones (none by default).
 int ManyLines() {
   long count = EnvNumber("TARROW_SIM_LINES", 1000000);
+  long milestones = EnvNumber("TARROW_SIM_MILESTONES", 0);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  for (long i = 1; i <= milestones; ++i) {
+    std::printf("Finished: step %ld of %ld\n", i, milestones);
+  }
   for (long i = 0; i < count; ++i) {
     std::printf("  Notice: /Stage[main]/Corvane::Config/File[node%ld.conf]/content: changed\n", i);
   }

@@ -199,7 +199,10 @@ TEST_P(FailedRuns, WriteTheFailedRecordAndOpenTheFailureScreen) {
   EXPECT_EQ(failure->paramsFilePath, std::filesystem::absolute("data/" + records[0]).string());
   EXPECT_EQ(failure->StepNumber, "17");
   EXPECT_EQ(failure->TotalSteps, "18");
-  std::string shown = tui::style::StripAnsi(failure->View(ScreenSize{100, 30}));
+  // The whole log the failure screen scrolls through, wherever the tool's
+  // interleaved output put the lines.
+  std::string shown;
+  for (const auto& line : failure->logContent.Lines()) shown += tui::style::StripAnsi(line) + "\n";
   for (const auto& text : c.inLog) EXPECT_THAT(shown, HasSubstr(text)) << shown;
 }
 

@@ -73,7 +73,11 @@ std::string LogView::View(const LineLog& log, const DrawLine& draw) const {
   std::string window;
   for (std::size_t i = 0; i < shown; ++i) {
     if (i > 0) window += '\n';
-    window += draw ? draw(log[first + i]) : log[first + i];
+    if (draw) {
+      window += draw(log[first + i]);
+    } else {
+      window += log[first + i];
+    }
   }
   tui::widgets::ViewportOptions options = options_;
   options.width = width_;

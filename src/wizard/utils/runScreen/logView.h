@@ -41,7 +41,7 @@ class LogView {
   // The visible lines of log, each drawn by draw (the line as it is when
   // none), cut or padded to the content width, inside the border, with the
   // kit's scroll bar beside it when the log is longer than the window.
-  using DrawLine = std::function<std::string(const std::string&)>;
+  using DrawLine = std::function<std::string(std::string_view)>;
   std::string View(const LineLog& log, const DrawLine& draw = {}) const;
 
  private:

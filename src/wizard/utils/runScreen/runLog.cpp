@@ -6,28 +6,48 @@
 
 namespace ondra::wizard::runkit {
 
-LineLog::LineLog(std::vector<std::string> lines)
-    : lines_(std::make_shared<std::vector<std::string>>(std::move(lines))), size_(lines_->size()) {}
+LineLog::LineLog(const std::vector<std::string>& lines) {
+  for (const auto& line : lines) Append(line);
+}
 
-void LineLog::Append(std::string line) {
-  if (!lines_) {
-    lines_ = std::make_shared<std::vector<std::string>>();
-  } else if (lines_->size() != size_) {
+void LineLog::Append(std::string_view line) {
+  constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+  if (!storage_) {
+    storage_ = std::make_shared<Storage>();
+  } else if (storage_->places.size() != size_) {
     // Another copy has appended past our end: keep our lines, not its.
-    lines_ = std::make_shared<std::vector<std::string>>(lines_->begin(), lines_->begin() + size_);
+    LineLog own;
+    for (std::size_t i = 0; i < size_; ++i) own.Append((*this)[i]);
+    *this = std::move(own);
+    if (!storage_) storage_ = std::make_shared<Storage>();
   }
-  lines_->push_back(std::move(line));
+  auto& chunks = storage_->chunks;
+  if (chunks.empty() || chunks.back().size() + line.size() > chunks.back().capacity()) {
+    chunks.emplace_back().reserve(std::max(kChunkBytes, line.size()));
+  }
+  std::string& chunk = chunks.back();
+  storage_->places.push_back({static_cast<std::uint32_t>(chunks.size() - 1),
+                              static_cast<std::uint32_t>(chunk.size()),
+                              static_cast<std::uint32_t>(line.size())});
+  chunk.append(line);
   ++size_;
 }
 
 void LineLog::Clear() {
-  lines_.reset();
+  storage_.reset();
   size_ = 0;
 }
 
+std::string_view LineLog::operator[](std::size_t index) const {
+  const Place& place = storage_->places[index];
+  return std::string_view(storage_->chunks[place.chunk]).substr(place.begin, place.length);
+}
+
 std::vector<std::string> LineLog::Lines() const {
-  if (!lines_) return {};
-  return {lines_->begin(), lines_->begin() + size_};
+  std::vector<std::string> lines;
+  lines.reserve(size_);
+  for (std::size_t i = 0; i < size_; ++i) lines.emplace_back((*this)[i]);
+  return lines;
 }
 
 Milestone ClassifyLine(std::string_view line) {

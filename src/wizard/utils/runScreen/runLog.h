@@ -7,6 +7,7 @@
 // and a copy costs the same whatever the log's length.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,19 +22,33 @@ namespace ondra::wizard::runkit {
 class LineLog {
  public:
   LineLog() = default;
-  explicit LineLog(std::vector<std::string> lines);
+  explicit LineLog(const std::vector<std::string>& lines);
 
-  void Append(std::string line);
+  void Append(std::string_view line);
   void Clear();
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const std::string& operator[](std::size_t index) const { return (*lines_)[index]; }
+  // Valid until the log is appended to or cleared.
+  std::string_view operator[](std::size_t index) const;
   // A copy of every line, in order.
   std::vector<std::string> Lines() const;
 
  private:
-  std::shared_ptr<std::vector<std::string>> lines_;
+  // Lines' bytes back to back in chunks of about a mebibyte, and where each
+  // line lies: no allocation per line, and a growing log never moves (or
+  // touches again) what it already holds, so it stays close to its own size
+  // in memory.
+  struct Place {
+    std::uint32_t chunk;
+    std::uint32_t begin;
+    std::uint32_t length;
+  };
+  struct Storage {
+    std::vector<std::string> chunks;
+    std::vector<Place> places;
+  };
+  std::shared_ptr<Storage> storage_;
   std::size_t size_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/private_file.h"
 #include "platform/user.h"
@@ -63,6 +64,12 @@ std::string AbsolutePath(const std::string& path) {
   return absolute.string();
 }
 
+bool HoldsAny(std::string_view line, const std::vector<std::string>& secrets) {
+  return std::any_of(secrets.begin(), secrets.end(), [&](const std::string& secret) {
+    return !secret.empty() && line.find(secret) != std::string_view::npos;
+  });
+}
+
 std::string BaseName(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -72,27 +79,16 @@ std::string BaseName(const std::string& path) {
 
 tui::widgets::SpinnerFrames RunSpinner() { return {{"∙∙∙", "●∙∙", "∙●∙", "∙∙●"}, 7}; }
 
-tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t run) {
+tui::Cmd WaitForLine(std::shared_ptr<LineQueue> lines, std::uint64_t run) {
   return [lines = std::move(lines), run]() -> tui::Msg {
-    auto first = lines->Receive();
-    if (!first) return channelClosedMsg{run};
-    resultMsg msg{run, {}};
-    std::size_t bytes = first->size();
-    msg.lines.push_back(std::move(*first));
-    while (msg.lines.size() < kLinesPerMessage && bytes < kBytesPerMessage) {
-      auto next = lines->TryReceive();
-      if (!next) break;
-      bytes += next->size();
-      msg.lines.push_back(std::move(*next));
-    }
-    return msg;
+    auto taken = lines->Take(kLinesPerMessage, kBytesPerMessage);
+    if (taken.empty()) return channelClosedMsg{run};
+    return resultMsg{run, std::move(taken)};
   };
 }
 
-void AppendPlanLog(const std::string& path, const std::vector<std::string>& lines) {
-  if (path.empty() || lines.empty()) return;
-  std::string text;
-  for (const auto& line : lines) text += utils::PlanLogLine(line);
+void AppendPlanLog(const std::string& path, std::string_view text) {
+  if (path.empty() || text.empty()) return;
   // Private like the debug log it shares.
   std::FILE* file = platform::OpenPrivateForAppend(path);
   if (file == nullptr) log::Fatal("error opening log file {}: {}", path, std::strerror(errno));
@@ -190,7 +186,8 @@ bool RunScreen::prepare(std::string runFileName, std::vector<std::string> secret
 tui::Cmd RunScreen::follow(utils::TarrowRun run) {
   run_ = std::move(run);
   runId_ = NextRunId();
-  return WaitForLine(run_.lines, runId_);
+  queue_ = StartLinePump(run_.lines);
+  return WaitForLine(queue_, runId_);
 }
 
 tui::Cmd RunScreen::Start(std::vector<std::string> args, std::string runFileName,
@@ -212,18 +209,24 @@ tui::Cmd RunScreen::Attach(utils::TarrowRun run, std::string runFileName,
 
 tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
   if (!started_ || finished_ || msg.run != runId_) return {};
-  std::vector<std::string> kept;
-  kept.reserve(msg.lines.size());
+  const std::string time = Rfc3339Now();
+  std::string planLog;
+  std::string masked;
   for (const auto& line : msg.lines) {
-    std::string masked = utils::MaskKnownSecrets(line, secrets_);
-    Milestone milestone = cutdown_.Add(masked);
+    // Most lines hold no secret and are used as they are, uncopied.
+    std::string_view shown = line;
+    if (HoldsAny(line, secrets_)) {
+      masked = utils::MaskKnownSecrets(line, secrets_);
+      shown = masked;
+    }
+    Milestone milestone = cutdown_.Add(shown);
     if (milestone == Milestone::Finished || milestone == Milestone::Failed) bar_.BumpProgress();
-    kept.push_back(masked);
-    fullLog_.Append(std::move(masked));
+    utils::AppendPlanLogLine(planLog, time, shown);
+    fullLog_.Append(shown);
   }
-  AppendPlanLog(logFilePath_, kept);
+  AppendPlanLog(logFilePath_, planLog);
   view_.Follow(cutdown_.Entries().size());
-  return WaitForLine(run_.lines, runId_);
+  return WaitForLine(queue_, runId_);
 }
 
 std::optional<RunEnd> RunScreen::Finish(const channelClosedMsg& msg) {
@@ -232,7 +235,7 @@ std::optional<RunEnd> RunScreen::Finish(const channelClosedMsg& msg) {
   if (signals_) signals_->Unsubscribe();
   RunEnd end;
   end.exitCode = run_.exitCode->Receive().value_or(-1);
-  end.fullLog = fullLog_.Lines();
+  end.fullLog = fullLog_;
   fullLog_.Clear();
   cutdown_.Clear();
   view_.Follow(cutdown_.Entries().size());
@@ -297,9 +300,9 @@ std::string RunScreen::View(std::string_view title, std::string_view headline,
   const std::string emptySlot = tui::style::Style()
                                     .Foreground(tui::style::Color(kEmptySlotColour))
                                     .Render(std::string(slot > 0 ? slot : 0, ' '));
-  body += view.View(cutdown_.Entries(), [&](const std::string& entry) {
+  body += view.View(cutdown_.Entries(), [&](std::string_view entry) {
     if (entry.empty()) return emptySlot;
-    return tui::widgets::PadToWidth(entry, slot);
+    return tui::widgets::PadToWidth(std::string(entry), slot);
   });
   body += "\n";
   return PrintWithLayout(heading, body, kRunHelp, size);

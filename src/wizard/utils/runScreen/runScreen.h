@@ -29,6 +29,7 @@
 #include "wizard/common/progressBar.h"
 #include "wizard/components/kx/utils/params.h"
 #include "wizard/utils/layout.h"
+#include "wizard/utils/runScreen/lineQueue.h"
 #include "wizard/utils/runScreen/logView.h"
 #include "wizard/utils/runScreen/runLog.h"
 #include "wizard/utils/runScreen/runSignals.h"
@@ -48,7 +49,9 @@ struct channelClosedMsg {
   std::uint64_t run = 0;
 };
 
-inline constexpr std::size_t kLinesPerMessage = 256;
+// At a microsecond or two a line, a full message keeps the screen from keys
+// for a few milliseconds at most.
+inline constexpr std::size_t kLinesPerMessage = LineQueue::kFullQueue;
 inline constexpr std::size_t kBytesPerMessage = 1 << 20;
 
 // The error state's texts, the same on every run screen.
@@ -65,14 +68,15 @@ inline constexpr int kTitleTotal = 100;
 // The spinner of the run screens: four frames at seven a second.
 tui::widgets::SpinnerFrames RunSpinner();
 
-// WaitForLine receives from the output-line channel: the lines waiting
-// (resultMsg) or the end (channelClosedMsg). One is outstanding at a time.
-tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t run);
+// WaitForLine takes the lines waiting (resultMsg) or the end
+// (channelClosedMsg). One is outstanding at a time.
+tui::Cmd WaitForLine(std::shared_ptr<LineQueue> lines, std::uint64_t run);
 
-// AppendPlanLog appends the plan log line of every line to the log file at
-// path, opening and closing it once for them all. No path: nothing is
-// written. A log that cannot be opened, written or closed ends the process.
-void AppendPlanLog(const std::string& path, const std::vector<std::string>& lines);
+// AppendPlanLog appends text (plan log lines, utils::AppendPlanLogLine) to
+// the log file at path, opening and closing it once for them all. No path:
+// nothing is written. A log that cannot be opened, written or closed ends
+// the process.
+void AppendPlanLog(const std::string& path, std::string_view text);
 
 // Where a run's parameters were recorded: the absolute path of the file
 // (empty when none could be written), and, when the record could not go to
@@ -107,7 +111,7 @@ std::string RecordProblemLine(const std::string& problem, const std::string& pat
 // What a finished run leaves for its outcome screen.
 struct RunEnd {
   int exitCode = -1;
-  std::vector<std::string> fullLog;
+  LineLog fullLog;  // shared with the screen, not copied
 };
 
 class RunScreen {
@@ -186,6 +190,7 @@ class RunScreen {
   std::shared_ptr<const DataStore> data_ = std::make_shared<const DataStore>();
   std::shared_ptr<RunSignals> signals_;
   utils::TarrowRun run_;
+  std::shared_ptr<LineQueue> queue_;
   std::uint64_t runId_ = 0;
   std::optional<Error> startError_;
   std::vector<std::string> secrets_;

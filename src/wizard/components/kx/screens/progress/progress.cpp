@@ -89,7 +89,7 @@ tui::UpdateResult Model::finish(runkit::RunEnd end) {
   (void)run.Bar().ResetProgress();  // the screen is replaced: no frame to animate
   tui::Model screen;
   if (outcome == params::RunOutcome::kFailed) {
-    screen = installFail::NewModel(std::move(end.fullLog), run.LogFilePath(), record.path,
+    screen = installFail::NewModel(end.fullLog.Lines(), run.LogFilePath(), record.path,
                                    std::to_string(run.StepNumber), std::to_string(run.TotalSteps),
                                    record.problem);
   } else {
