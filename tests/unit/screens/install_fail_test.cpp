@@ -68,13 +68,16 @@ TEST(InstallFail, KeysRetryExitToggleOrScroll) {
   auto [toggled, save] = model.Update(testing::Key("ctrl+k"));
   EXPECT_NE(toggled.chrome.help.ShowAll(), model.chrome.help.ShowAll());
 
+  // The screen opens on the end of the log, where the failure is; the start
+  // is a scroll up.
   Model scrolled = model;
-  testing::Press(scrolled, {"pgdown", "down"});
-  EXPECT_GT(scrolled.viewport.Offset(), 0u);
-  std::string top = tui::style::StripAnsi(model.View(ScreenSize{100, 30}));
-  std::string lower = tui::style::StripAnsi(scrolled.View(ScreenSize{100, 30}));
-  EXPECT_THAT(top, HasSubstr("Starting: plan corvane::install"));
-  EXPECT_THAT(lower, Not(HasSubstr("Starting: plan corvane::install")));
+  testing::Press(scrolled, {"home"});
+  EXPECT_EQ(scrolled.viewport.Offset(), 0u);
+  std::string end = tui::style::StripAnsi(model.View(ScreenSize{100, 30}));
+  std::string start = tui::style::StripAnsi(scrolled.View(ScreenSize{100, 30}));
+  EXPECT_THAT(end, Not(HasSubstr("Starting: plan corvane::install")));
+  EXPECT_THAT(end, HasSubstr("Failed: plan corvane::install"));
+  EXPECT_THAT(start, HasSubstr("Starting: plan corvane::install"));
 }
 
 TEST(InstallFail, ReceivedDataSetsTheFullHelp) {

@@ -55,6 +55,9 @@ Model::Model(std::vector<std::string> log, std::string logPath, std::string para
       TotalSteps(std::move(totalText)),
       recordProblem(std::move(recordProblem)) {
   viewport.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
+  // What went wrong is at the end of the log: show it first, the rest is a
+  // scroll up.
+  viewport.Follow(logContent.size());
 }
 
 Model NewModel(std::vector<std::string> log, std::string logPath, std::string paramsPath,
