@@ -30,7 +30,7 @@ TEST(Compilers, InitAsksForTheNamesAndTheCounts) {
   Model model = NewModel();
   EXPECT_EQ(Outcome(model.Init()),
             (Outcomes{"get:compiler_hosts,p1_compiler_count,p1_suggested_compiler_count,"
-                      "toggled_controls_state,totalSteps,currentStep",
+                      "compilerCalculation,toggled_controls_state,totalSteps,currentStep",
                       "blink"}));
 }
 
@@ -103,6 +103,16 @@ TEST(Compilers, IntroQuotesTheCount) {
        "You determined that 3 compilers would be sufficient for your environment."},
       {"recommendation left with back", {{"p1_suggested_compiler_count", -1}}, optional},
       {"count as text", {{"p1_compiler_count", std::string("4")}}, optional},
+      {"both paths, the typed count taken last",
+       {{"p1_compiler_count", 2},
+        {"p1_suggested_compiler_count", 5},
+        {"compilerCalculation", false}},
+       "You determined that 2 compilers would be sufficient for your environment."},
+      {"both paths, the calculation taken last",
+       {{"p1_compiler_count", 2},
+        {"p1_suggested_compiler_count", 5},
+        {"compilerCalculation", true}},
+       "You determined that 5 compilers would be sufficient for your environment."},
   };
   for (const auto& c : cases) {
     Model model = NewModel().Update(ReceiveDataMsg{c.stored}).first;

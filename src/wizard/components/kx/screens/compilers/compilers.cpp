@@ -15,7 +15,7 @@ HostListSpec Spec() {
   HostListSpec spec;
   spec.title = kTitle;
   spec.listKey = kListKey;
-  spec.extraKeys = {"p1_compiler_count", "p1_suggested_compiler_count"};
+  spec.extraKeys = {"p1_compiler_count", "p1_suggested_compiler_count", "compilerCalculation"};
   spec.placeholder = kPlaceholder;
   spec.charLimit = kCharLimit;
   spec.invalidLinesLead = kInvalidLines;
@@ -45,6 +45,12 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
     }
     if (auto suggested = DataInt(received->Values, "p1_suggested_compiler_count")) {
       next.compilerCount = *suggested;
+    }
+    // After both ways of sizing, the one taken last decides, as on the
+    // planning summary.
+    if (const bool* calculated = DataAs<bool>(received->Values, "compilerCalculation")) {
+      const char* key = *calculated ? "p1_suggested_compiler_count" : "p1_compiler_count";
+      next.compilerCount = DataInt(received->Values, key).value_or(0);
     }
   }
   if (update.checked && next.screen.validLines.empty()) {
