@@ -41,14 +41,20 @@ bool IsTarrowVersionSupported(const std::string& version) {
     log::Error("error parsing Tarrow version {}: {}", version, parsed.error().message());
     return false;
   }
-  auto lowest = SemVer::Parse(kMinTarrowVersion);
-  auto beyond = SemVer::Parse(kMaxTarrowVersion);
-  if (*parsed >= *lowest && *parsed < *beyond) return true;
+  if (TarrowVersionInRange(version)) return true;
   log::Error(
       "Tarrow version {} is not supported. Please upgrade to version {} up to but not "
       "including {}.",
       version, kMinTarrowVersion, kMaxTarrowVersion);
   return false;
+}
+
+bool TarrowVersionInRange(const std::string& version) {
+  auto parsed = SemVer::Parse(version);
+  if (!parsed) return false;
+  auto lowest = SemVer::Parse(kMinTarrowVersion);
+  auto beyond = SemVer::Parse(kMaxTarrowVersion);
+  return *parsed >= *lowest && *parsed < *beyond;
 }
 
 }  // namespace ondra::utils

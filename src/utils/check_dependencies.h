@@ -26,4 +26,8 @@ std::string GetTarrowVersion();
 // logging at error level why a version is refused.
 bool IsTarrowVersionSupported(const std::string& version);
 
+// TarrowVersionInRange is the same check without a word logged, for callers
+// that say it themselves.
+bool TarrowVersionInRange(const std::string& version);
+
 }  // namespace ondra::utils

@@ -114,6 +114,7 @@ std::unique_ptr<SizeWatcher> startSizeWatcher() {
 
 Result<> Wizard(const std::string& version, const std::string& logFileName) {
   auto loaderLog = std::make_shared<DataStoreLog>(logFileName);
+  const std::shared_ptr<DataStoreLog> wizardLog = loaderLog;
   installSessionHooks(loaderLog);
   ScreenFactories factories = screenFactories();
   if (!factories.installationType) {
@@ -129,10 +130,28 @@ Result<> Wizard(const std::string& version, const std::string& logFileName) {
       std::move(root),
       {.altScreen = true, .filter = messageFilter(std::move(loaderLog)), .resizeMessages = false});
   runningProgram.store(&program);
+  // The terminal belongs to the screens: what the layers below log while
+  // they run (a refused Tarrow version, an inventory that could not be
+  // written) goes to the wizard log instead. With debug logging on, the
+  // logger already writes there.
+  const bool logToWizardLog = !log::DebugEnabled();
+  if (logToWizardLog) {
+    log::UseWriter([wizardLog](std::string_view record) {
+      // A log that cannot be written is fatal, and the fatal line comes back
+      // here: it is dropped rather than written (and failing) again.
+      thread_local bool writing = false;
+      if (writing) return;
+      writing = true;
+      while (!record.empty() && record.back() == '\n') record.remove_suffix(1);
+      wizardLog->Write(std::string(record));
+      writing = false;
+    });
+  }
   auto watcher = startSizeWatcher();
   auto result = program.Run();
   watcher->Stop();
   runningProgram.store(nullptr);
+  if (logToWizardLog) log::UseStdout();
   if (!result) {
     log::Error("{}: {}", "wizard failed to start up", result.error().message());
     return Fail("wizard failed to start up");

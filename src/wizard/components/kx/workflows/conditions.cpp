@@ -46,7 +46,7 @@ bool ConversionRequired(const DataStore& data) { return DataIsTrue(data, "conver
 bool NoConversionRequired(const DataStore& data) { return !ConversionRequired(data); }
 
 bool TarrowNotSupported(const DataStore&) {
-  return !utils::IsTarrowVersionSupported(utils::GetTarrowVersion());
+  return !utils::TarrowVersionInRange(utils::GetTarrowVersion());
 }
 
 }  // namespace ondra::wizard::workflows

@@ -1,5 +1,7 @@
 #include "wizard/components/kx/screens/summary/summary.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <string_view>
 
@@ -165,14 +167,21 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg, ScreenSize size) c
 std::string Model::title() const { return headerPath + kTitleMiddle + path; }
 
 std::string Model::body(ScreenSize size) const {
-  std::string text = WithoutBlankLastRow(AddScrollBar(Box(size)));
+  std::string problem;
+  if (unsupportedVersion) {
+    problem = tui::style::Wrap(fmt::format(fmt::runtime(kUnsupportedTarrow), *unsupportedVersion),
+                               size.width);
+  }
+  // The box gives up the rows the problem takes, so the title stays on
+  // screen.
+  const int problemRows =
+      problem.empty() ? 0
+                      : 1 + static_cast<int>(std::count(problem.begin(), problem.end(), '\n')) + 1;
+  std::string text =
+      WithoutBlankLastRow(AddScrollBar(Box({size.width, size.height - problemRows})));
   text += "\n\n";
   text += path == kUpgradePath ? kUpgradeClosing : kInstallClosing;
-  if (unsupportedVersion) {
-    text +=
-        "\n" + ErrorStyle(tui::style::Wrap(
-                   fmt::format(fmt::runtime(kUnsupportedTarrow), *unsupportedVersion), size.width));
-  }
+  if (!problem.empty()) text += "\n\n" + ErrorStyle(problem);
   return text;
 }
 
