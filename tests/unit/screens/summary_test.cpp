@@ -235,7 +235,7 @@ TEST_F(SummaryTarrowCheck, UnsupportedVersionStaysWithOneLine) {
     std::string expected = fmt::format(fmt::runtime(kUnsupportedTarrow), c.shown);
     for (ScreenSize size : testing::CheckedSizes()) {
       std::string view = model.View(size);
-      EXPECT_NE(Flat(view).find("Press ENTER to run the installation. " + expected),
+      EXPECT_NE(Flat(view).find("Press ENTER to run the installation.  " + expected),
                 std::string::npos)
           << c.name << "\n"
           << tui::style::StripAnsi(view);
