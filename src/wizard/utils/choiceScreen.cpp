@@ -58,6 +58,7 @@ DataStore ChoiceScreen::DataToSave() const {
 }
 
 ChoiceUpdate ChoiceScreen::Update(const tui::Msg& msg) {
+  if (spec_.keepHelpWidth && tui::MsgAs<tui::WindowSizeMsg>(msg)) return {};
   chrome.Apply(msg);
   if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
     if (const auto* answer = DataAs<std::string>(received->Values, spec_.answerKey)) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -48,6 +49,8 @@ struct ChoiceScreenSpec {
   std::vector<std::string> alsoAsked;
   std::vector<std::string> bindings = {"UpDownNav", "Continue", "Back", "Exit"};
   bool hideHelp = false;
+  // Window sizes are ignored: the help bar keeps the width it was built with.
+  bool keepHelpWidth = false;
   // The help page's Markdown (usually the help asset lookup).
   std::function<Result<std::string>()> helpPage;
 };
@@ -81,6 +84,28 @@ class ChoiceScreen {
 
  private:
   ChoiceScreenSpec spec_;
+};
+
+// ChoiceModel gives a screen that is nothing but a ChoiceScreen the model
+// contract: Model derives from ChoiceModel<Model> and hands its spec to the
+// constructor. Model must be copyable.
+template <typename Model>
+class ChoiceModel {
+ public:
+  tui::Cmd Init() { return screen.Init(); }
+  std::pair<Model, tui::Cmd> Update(const tui::Msg& msg) const {
+    Model next = static_cast<const Model&>(*this);
+    tui::Cmd cmd = next.screen.Update(msg).cmd;
+    return {std::move(next), std::move(cmd)};
+  }
+  std::string View() const { return screen.View(); }
+  std::string View(ScreenSize size) const { return screen.View({}, size); }
+  DataStore dataToSave() const { return screen.DataToSave(); }
+
+  ChoiceScreen screen;
+
+ protected:
+  explicit ChoiceModel(ChoiceScreenSpec spec) : screen(std::move(spec)) {}
 };
 
 }  // namespace ondra::wizard

@@ -19,22 +19,8 @@ ChoiceScreenSpec Spec() {
 
 }  // namespace
 
-Model::Model() : screen(Spec()) {}
+Model::Model() : ChoiceModel(Spec()) {}
 
 Model NewModel() { return Model(); }
-
-tui::Cmd Model::Init() { return screen.Init(); }
-
-std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
-  Model next = *this;
-  tui::Cmd cmd = next.screen.Update(msg).cmd;
-  return {next, cmd};
-}
-
-std::string Model::View() const { return screen.View(); }
-
-std::string Model::View(ScreenSize size) const { return screen.View({}, size); }
-
-DataStore Model::dataToSave() const { return screen.DataToSave(); }
 
 }  // namespace ondra::wizard::screens::phase1::disasterRecovery

@@ -13,21 +13,11 @@
 
 namespace ondra::wizard::screens::phase1::disasterRecovery {
 
-class Model {
+// dataToSave gives "disaster_recovery_enabled" (the yes row highlighted) and the full-help
+// flag.
+class Model : public ChoiceModel<Model> {
  public:
   Model();
-
-  // Asks for "disaster_recovery_enabled" and the chrome's keys.
-  tui::Cmd Init();
-  std::pair<Model, tui::Cmd> Update(const tui::Msg& msg) const;
-  std::string View() const;
-  std::string View(ScreenSize size) const;
-
-  // "disaster_recovery_enabled" (the yes row highlighted) and the full-help
-  // flag.
-  DataStore dataToSave() const;
-
-  ChoiceScreen screen;
 };
 
 Model NewModel();

@@ -14,21 +14,11 @@
 
 namespace ondra::wizard::screens::phase1::managingNodes {
 
-class Model {
+// dataToSave gives "managedNodesOption" (the label), "managed_node_count" (the band's count
+// as decimal text) and the full-help flag.
+class Model : public ChoiceModel<Model> {
  public:
   Model();
-
-  // Asks for the row chosen before and the chrome's keys.
-  tui::Cmd Init();
-  std::pair<Model, tui::Cmd> Update(const tui::Msg& msg) const;
-  std::string View() const;
-  std::string View(ScreenSize size) const;
-
-  // "managedNodesOption" (the label), "managed_node_count" (the band's count
-  // as decimal text) and the full-help flag.
-  DataStore dataToSave() const;
-
-  ChoiceScreen screen;
 };
 
 Model NewModel();

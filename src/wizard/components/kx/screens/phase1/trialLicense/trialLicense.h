@@ -14,22 +14,12 @@
 
 namespace ondra::wizard::screens::phase1::trialLicense {
 
-class Model {
+// dataToSave gives "is_trial" (the trial row highlighted), "managed_node_count" ("10" for
+// the trial, empty for production use, which the managed-nodes screen
+// fills in next) and the full-help flag.
+class Model : public ChoiceModel<Model> {
  public:
   Model();
-
-  // Asks for "is_trial" and the chrome's keys.
-  tui::Cmd Init();
-  std::pair<Model, tui::Cmd> Update(const tui::Msg& msg) const;
-  std::string View() const;
-  std::string View(ScreenSize size) const;
-
-  // "is_trial" (the trial row highlighted), "managed_node_count" ("10" for
-  // the trial, empty for production use, which the managed-nodes screen
-  // fills in next) and the full-help flag.
-  DataStore dataToSave() const;
-
-  ChoiceScreen screen;
 };
 
 Model NewModel();
