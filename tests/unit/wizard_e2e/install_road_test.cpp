@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,14 +98,27 @@ class InstallRoad : public ::testing::Test {
   // The parameters text of a recorded run, the console password replaced
   // by "PW" once its form is checked.
   static std::string ParamsOf(const std::string& run) {
-    static const std::regex params(R"re("--params","((?:[^"\\]|\\.)*)")re");
-    std::smatch match;
-    if (!std::regex_search(run, match, params)) return "";
-    std::string text = match[1];
-    // The recording escapes the quotes of the text.
-    text = std::regex_replace(text, std::regex(R"(\\")"), "\"");
-    static const std::regex password(R"re("console_password":"([0-9@#$%a-zA-Z]{32})")re");
-    return std::regex_replace(text, password, R"("console_password":"PW")");
+    const std::string flag = R"("--params",")";
+    std::size_t at = run.find(flag);
+    if (at == std::string::npos) return "";
+    // The recording escapes the text as a JSON string: undo that.
+    std::string text;
+    for (std::size_t i = at + flag.size(); i < run.size() && run[i] != '"'; ++i) {
+      if (run[i] == '\\' && i + 1 < run.size()) ++i;
+      text += run[i];
+    }
+    const std::string key = R"("console_password":")";
+    std::size_t value = text.find(key);
+    if (value == std::string::npos) return text;
+    value += key.size();
+    const std::string allowed =
+        "0123456789@#$%abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::size_t end = text.find('"', value);
+    if (end == std::string::npos || end - value != 32 ||
+        text.find_first_not_of(allowed, value) < end) {
+      return text;
+    }
+    return text.replace(value, 32, "PW");
   }
 
   // No file of the working folder but the tool's own record, and nothing

@@ -23,7 +23,7 @@ class LineQueue {
   // How long a taker waits for more lines after the first one, unless a
   // message's worth (kFullQueue) is there sooner.
   static constexpr std::chrono::milliseconds kGatherTime{2};
-  static constexpr std::size_t kFullQueue = 4096;
+  static constexpr std::size_t kFullQueue = 512;
 
   // Waits for at least one line or the end; then gives the lines queued, up
   // to maxLines and about maxBytes (at least one line). Empty: the channel
