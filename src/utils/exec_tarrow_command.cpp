@@ -79,11 +79,12 @@ class LineSplitter {
 // RunState is shared by the background tasks of one run; each holds it, so
 // it lives until the last of them ends.
 struct RunState {
-  RunState(std::vector<std::string> args, std::string workingDir)
-      : child(kTarrow, std::move(args), std::move(workingDir)) {}
+  RunState(std::vector<std::string> args, std::string workingDir, std::size_t lineBuffer)
+      : child(kTarrow, std::move(args), std::move(workingDir)),
+        lines(std::make_shared<Channel<std::string>>(lineBuffer)) {}
 
   platform::ChildProcess child;
-  std::shared_ptr<Channel<std::string>> lines = std::make_shared<Channel<std::string>>(0);
+  std::shared_ptr<Channel<std::string>> lines;
   std::shared_ptr<Channel<int>> exitCode = std::make_shared<Channel<int>>(1);
   std::latch streamsEnded{2};
 };
@@ -145,12 +146,12 @@ void streamOutput(const ReadSome& read, Channel<std::string>& lines) {
   splitter.Finish();
 }
 
-Result<TarrowRun> ExecTarrowCommand(std::vector<std::string> args) {
+Result<TarrowRun> ExecTarrowCommand(std::vector<std::string> args, std::size_t lineBuffer) {
   args = TarrowArguments(args);
   log::Debug("Executing tarrow command: {} {}", kTarrow, fmt::join(MaskArguments(args), " "));
   auto projectPath = TProjectPath();
   if (!projectPath) return Fail(projectPath.error());
-  auto state = std::make_shared<RunState>(std::move(args), std::move(*projectPath));
+  auto state = std::make_shared<RunState>(std::move(args), std::move(*projectPath), lineBuffer);
   StartTasks(state);
   return TarrowRun{state->lines, state->exitCode};
 }

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxLineBytes = 65536;
 
 // TarrowRun is one run of the orchestration tool.
 //
-// lines (unbuffered) carries every line of the tool's standard output and
+// lines (unbuffered unless asked otherwise) carries every line of the tool's standard output and
 // standard error without its line end; each stream's lines keep their order,
 // the two streams interleave as lines arrive. It is closed once both streams
 // have ended. exitCode (room for one value) then carries the exit code, -1
@@ -38,7 +38,11 @@ struct TarrowRun {
 // returns at once. Its only error is that the project folder path cannot be
 // had; then nothing is started. A tool that is missing or cannot start gives
 // a closed line channel and the exit code -1.
-Result<TarrowRun> ExecTarrowCommand(std::vector<std::string> args);
+//
+// lineBuffer: lines the channel holds before the tool waits. None (the
+// default) hands each line over as the reader takes it; a screen that draws
+// while the tool prints asks for room, so the tool runs on while it draws.
+Result<TarrowRun> ExecTarrowCommand(std::vector<std::string> args, std::size_t lineBuffer = 0);
 
 // ReadSome fills part of a buffer and gives the byte count, 0 at the end.
 using ReadSome = std::function<std::size_t(std::span<char>)>;

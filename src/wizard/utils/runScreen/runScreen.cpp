@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -79,11 +80,30 @@ std::string BaseName(const std::string& path) {
 
 tui::widgets::SpinnerFrames RunSpinner() { return {{"∙∙∙", "●∙∙", "∙●∙", "∙∙●"}, 7}; }
 
-tui::Cmd WaitForLine(std::shared_ptr<LineQueue> lines, std::uint64_t run) {
+tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t run) {
   return [lines = std::move(lines), run]() -> tui::Msg {
-    auto taken = lines->Take(kLinesPerMessage, kBytesPerMessage);
-    if (taken.empty()) return channelClosedMsg{run};
-    return resultMsg{run, std::move(taken)};
+    auto first = lines->Receive();
+    if (!first) return channelClosedMsg{run};
+    resultMsg msg{run, {}};
+    std::size_t bytes = first->size();
+    msg.lines.push_back(std::move(*first));
+    auto drain = [&] {
+      while (msg.lines.size() < kLinesPerMessage && bytes < kBytesPerMessage) {
+        auto next = lines->TryReceive();
+        if (!next) return;
+        bytes += next->size();
+        msg.lines.push_back(std::move(*next));
+      }
+    };
+    drain();
+    // A busy plan prints in bursts: a moment's wait for the rest of one
+    // costs the screen nothing it can show (a frame lasts 16 ms) and spares
+    // a message per line.
+    if (msg.lines.size() < kLinesPerMessage && !lines->Closed()) {
+      std::this_thread::sleep_for(kGatherTime);
+      drain();
+    }
+    return msg;
   };
 }
 
@@ -186,14 +206,13 @@ bool RunScreen::prepare(std::string runFileName, std::vector<std::string> secret
 tui::Cmd RunScreen::follow(utils::TarrowRun run) {
   run_ = std::move(run);
   runId_ = NextRunId();
-  queue_ = StartLinePump(run_.lines);
-  return WaitForLine(queue_, runId_);
+  return WaitForLine(run_.lines, runId_);
 }
 
 tui::Cmd RunScreen::Start(std::vector<std::string> args, std::string runFileName,
                           std::vector<std::string> secrets) {
   if (!prepare(std::move(runFileName), std::move(secrets))) return {};
-  auto run = utils::ExecTarrowCommand(std::move(args));
+  auto run = utils::ExecTarrowCommand(std::move(args), kLineBuffer);
   if (!run) {
     startError_ = run.error();
     return {};
@@ -226,7 +245,7 @@ tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
   }
   AppendPlanLog(logFilePath_, planLog);
   view_.Follow(cutdown_.Entries().size());
-  return WaitForLine(queue_, runId_);
+  return WaitForLine(run_.lines, runId_);
 }
 
 std::optional<RunEnd> RunScreen::Finish(const channelClosedMsg& msg) {

@@ -13,6 +13,7 @@
 // channelClosedMsg. Every other message goes to Update.
 
 #include <any>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,6 @@
 #include "wizard/common/progressBar.h"
 #include "wizard/components/kx/utils/params.h"
 #include "wizard/utils/layout.h"
-#include "wizard/utils/runScreen/lineQueue.h"
 #include "wizard/utils/runScreen/logView.h"
 #include "wizard/utils/runScreen/runLog.h"
 #include "wizard/utils/runScreen/runSignals.h"
@@ -51,7 +51,13 @@ struct channelClosedMsg {
 
 // At a microsecond or two a line, a full message keeps the screen from keys
 // for a few milliseconds at most.
-inline constexpr std::size_t kLinesPerMessage = LineQueue::kFullQueue;
+inline constexpr std::size_t kLinesPerMessage = 512;
+// How long a wait takes to gather the rest of a burst.
+inline constexpr std::chrono::milliseconds kGatherTime{2};
+// Lines the runner holds for the screen (ExecTarrowCommand's lineBuffer):
+// the tool prints on while the screen draws. Lines are at most 64 KiB, so
+// this holds at most 64 MiB, and a few hundred KiB of an ordinary plan.
+inline constexpr std::size_t kLineBuffer = 1024;
 inline constexpr std::size_t kBytesPerMessage = 1 << 20;
 
 // The error state's texts, the same on every run screen.
@@ -68,9 +74,9 @@ inline constexpr int kTitleTotal = 100;
 // The spinner of the run screens: four frames at seven a second.
 tui::widgets::SpinnerFrames RunSpinner();
 
-// WaitForLine takes the lines waiting (resultMsg) or the end
-// (channelClosedMsg). One is outstanding at a time.
-tui::Cmd WaitForLine(std::shared_ptr<LineQueue> lines, std::uint64_t run);
+// WaitForLine receives from the output-line channel: the lines waiting
+// (resultMsg) or the end (channelClosedMsg). One is outstanding at a time.
+tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t run);
 
 // AppendPlanLog appends text (plan log lines, utils::AppendPlanLogLine) to
 // the log file at path, opening and closing it once for them all. No path:
@@ -190,7 +196,6 @@ class RunScreen {
   std::shared_ptr<const DataStore> data_ = std::make_shared<const DataStore>();
   std::shared_ptr<RunSignals> signals_;
   utils::TarrowRun run_;
-  std::shared_ptr<LineQueue> queue_;
   std::uint64_t runId_ = 0;
   std::optional<Error> startError_;
   std::vector<std::string> secrets_;
