@@ -61,6 +61,10 @@ class Channel {
     return rendezvous_ ? rendezvous_->ReceiveWithoutParking() : buffer_->TryReceive();
   }
 
+  // Buffered tells whether values can wait in the channel (a capacity above
+  // zero) rather than only pass from a sender to a receiver.
+  bool Buffered() const { return buffer_ != nullptr; }
+
   // Closed tells whether Close was called (values may still be waiting).
   bool Closed() const { return rendezvous_ ? rendezvous_->Closed() : buffer_->Closed(); }
 

@@ -1,5 +1,6 @@
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -297,6 +298,30 @@ TEST_F(RunScreenTest, HostileLinesNeverReachTheScreenRaw) {
   producer.join();
   EXPECT_EQ(end.fullLog.size(), lines.size());
   EXPECT_EQ(end.fullLog[0].size(), lines[0].size());  // the full log keeps the line
+}
+
+// Ten thousand lines of an ordinary plan: every one in the full log and one
+// plan log line each in the log file, the milestones alone on screen.
+TEST_F(RunScreenTest, TenThousandLinesAreAllKept) {
+  RunScreen screen(ScreenSize{80, 24});
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10'000; ++i) {
+    lines.push_back(i % 1000 == 0 ? "Finished: step " + std::to_string(i)
+                                  : "Notice: line " + std::to_string(i));
+  }
+  std::thread producer;
+  auto end = Drain(screen, screen.Attach(Feed(lines, 0, producer), "install_z.json", {}), {80, 24});
+  producer.join();
+  ASSERT_EQ(end.fullLog.size(), lines.size());
+  EXPECT_EQ(end.fullLog[9'999], lines[9'999]);
+  std::ifstream log("ondra.log");
+  int written = 0;
+  for (std::string line; std::getline(log, line); ++written) {
+    ASSERT_NE(line.find(' '), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.find(' ') + 1), lines[static_cast<std::size_t>(written)]);
+  }
+  EXPECT_EQ(written, 10'000);
 }
 
 TEST_F(RunScreenTest, ErrorStateOffersOnlyTheWayOut) {

@@ -96,10 +96,12 @@ tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t 
       }
     };
     drain();
-    // A busy plan prints in bursts: a moment's wait for the rest of one
-    // costs the screen nothing it can show (a frame lasts 16 ms) and spares
-    // a message per line.
-    if (msg.lines.size() < kLinesPerMessage && !lines->Closed()) {
+    // A busy plan prints in bursts: when lines were already waiting, a
+    // moment's wait for the rest of the burst costs the screen nothing it
+    // can show (a frame lasts 16 ms) and spares a message per line. Lines
+    // can only wait in a buffered channel.
+    if (lines->Buffered() && msg.lines.size() > 1 && msg.lines.size() < kLinesPerMessage &&
+        !lines->Closed()) {
       std::this_thread::sleep_for(kGatherTime);
       drain();
     }
