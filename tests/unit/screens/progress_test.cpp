@@ -262,7 +262,10 @@ TEST_F(ProgressScreen, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto failed = [&] {
     auto names = Records();
-    return names.size() == 1 && names[0].starts_with("fail_install_");
+    // The record is written beside itself and renamed: only the renamed
+    // file is whole.
+    return names.size() == 1 && names[0].starts_with("fail_install_") &&
+           names[0].ends_with(".json");
   };
   while (!failed() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   ASSERT_TRUE(failed());
