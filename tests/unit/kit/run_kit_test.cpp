@@ -324,6 +324,39 @@ TEST_F(RunScreenTest, TenThousandLinesAreAllKept) {
   EXPECT_EQ(written, 10'000);
 }
 
+// Lines arriving while the user reads further up do not pull the view back
+// to the bottom; scrolling to the bottom follows the newest line again.
+TEST_F(RunScreenTest, AScrolledViewStaysWhileLinesArrive) {
+  const ScreenSize size{80, 24};
+  RunScreen screen(size);
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  auto lines = std::make_shared<Channel<std::string>>(64);
+  tui::Cmd cmd = screen.Attach({lines, std::make_shared<Channel<int>>(1)}, "install_s.json", {});
+  auto feed = [&](const std::vector<std::string>& batch) {
+    for (const auto& line : batch) lines->Send(line);
+    tui::Msg msg = cmd();
+    cmd = screen.OnLines(*tui::MsgAs<resultMsg>(msg));
+  };
+  auto shown = [&](const std::string& text) {
+    return screen.View("Install - Review and install", " Installing Kolvex... ", size).find(text) !=
+           std::string::npos;
+  };
+  std::vector<std::string> first;
+  for (int i = 0; i < 40; ++i) first.push_back("Finished: step " + std::to_string(i));
+  feed(first);
+  ASSERT_TRUE(shown("step 39"));
+  for (int i = 0; i < 5; ++i) screen.Update(ondra::testing::Key("up"));
+  ASSERT_FALSE(shown("step 39"));
+  feed({"Notice: not a milestone", "Finished: step 40"});
+  EXPECT_FALSE(shown("step 39"));
+  EXPECT_FALSE(shown("step 40"));
+  screen.Update(ondra::testing::Key("end"));
+  EXPECT_TRUE(shown("step 40"));
+  feed({"Finished: step 41"});
+  EXPECT_TRUE(shown("step 41"));
+  lines->Close();
+}
+
 TEST_F(RunScreenTest, ErrorStateOffersOnlyTheWayOut) {
   RunScreen screen(ScreenSize{80, 24});
   ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));

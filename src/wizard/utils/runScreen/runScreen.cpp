@@ -246,7 +246,8 @@ tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
     fullLog_.Append(shown);
   }
   AppendPlanLog(logFilePath_, planLog);
-  view_.Follow(cutdown_.Entries().size());
+  // A view that follows shows the newest line by itself; one the user has
+  // scrolled up stays where it was put until scrolled back to the bottom.
   return WaitForLine(run_.lines, runId_);
 }
 
