@@ -87,7 +87,7 @@ class ChoiceScreen {
 };
 
 // ChoiceModel gives a screen that is nothing but a ChoiceScreen the model
-// contract: Model derives from ChoiceModel<Model> and hands its spec to the
+// contract: Model derives from ChoiceModel<Model> and hands its ChoiceScreenSpec to the
 // constructor. Model must be copyable.
 template <typename Model>
 class ChoiceModel {

@@ -53,7 +53,7 @@ class HostListScreen {
  public:
   explicit HostListScreen(HostListSpec spec);
 
-  // Asks for the list, the spec's extra keys and the chrome's keys, and
+  // Asks for the list, the screen's extra keys and the chrome's keys, and
   // starts the cursor's blinking.
   tui::Cmd Init() const;
   // A received list fills the text area (joined by line breaks). "ctrl+b"
@@ -66,7 +66,7 @@ class HostListScreen {
 
   // The non-empty lines as typed, in order.
   std::vector<std::string> Hosts() const;
-  // The list under the spec's key and the full-help flag.
+  // The list under the screen's answer key and the full-help flag.
   DataStore DataToSave() const;
 
   // The screen: intro (wrapped), the text area, the invalid-lines message,

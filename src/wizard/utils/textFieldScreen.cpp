@@ -6,6 +6,7 @@
 #include "tui/widgets/cursor.h"
 #include "wizard/common/messages.h"
 #include "wizard/common/textInput.h"
+#include "wizard/utils/validators.h"
 
 namespace ondra::wizard {
 
@@ -97,6 +98,19 @@ std::string TextFieldScreen::View(ScreenSize size) const {
   if (chrome.helpDisplayed) return chrome.HelpPageView(spec_.title, size);
   return PrintWithLayout(GetTitle(spec_.title, chrome.StepNumber, chrome.TotalSteps, size.width),
                          body(size.width), chrome.HelpBar(), size);
+}
+
+TextFieldSpec HostNameField(std::string title, std::string prompt, std::string placeholder,
+                            std::string answerKey, std::function<Result<std::string>()> helpPage) {
+  TextFieldSpec spec;
+  spec.title = std::move(title);
+  spec.prompt = std::move(prompt);
+  spec.placeholder = std::move(placeholder);
+  spec.answerKey = std::move(answerKey);
+  spec.check = IsValidFQDN;
+  spec.errorText = "- Invalid hostname";
+  spec.helpPage = std::move(helpPage);
+  return spec;
 }
 
 }  // namespace ondra::wizard

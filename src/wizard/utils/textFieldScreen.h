@@ -44,6 +44,12 @@ struct TextFieldSpec {
   bool lineAfterError = false;  // the body ends with a line break, error or not
 };
 
+// HostNameField is the TextFieldSpec of a screen that asks for one host
+// name, checked as a fully qualified domain name on "enter", with the error
+// line "- Invalid hostname". The four host screens differ only in these.
+TextFieldSpec HostNameField(std::string title, std::string prompt, std::string placeholder,
+                            std::string answerKey, std::function<Result<std::string>()> helpPage);
+
 class TextFieldScreen {
  public:
   explicit TextFieldScreen(TextFieldSpec spec);
@@ -72,7 +78,7 @@ class TextFieldScreen {
 };
 
 // TextFieldModel gives a screen the model contract over its TextFieldScreen:
-// Model derives from TextFieldModel<Model> and hands the spec to its
+// Model derives from TextFieldModel<Model> and hands its TextFieldSpec to its
 // constructor. Model must be copyable.
 template <typename Model>
 class TextFieldModel {

@@ -7,7 +7,6 @@ namespace ondra::wizard::screens::database {
 inline constexpr const char* kTitle = "Install - Database";
 inline constexpr const char* kPrompt = "Enter the hostname for your database server:\n";
 inline constexpr const char* kPlaceholder = "kx-db.example.com";
-inline constexpr const char* kInvalid = "- Invalid hostname";
 inline constexpr const char* kHelpAsset = "database.md";
 inline constexpr const char* kHostKey = "primary_postgresql_host";
 

@@ -7,7 +7,6 @@ namespace ondra::wizard::screens::databaseReplica {
 inline constexpr const char* kTitle = "Install - Database";
 inline constexpr const char* kPrompt = "Enter the hostname of your database server replica:\n";
 inline constexpr const char* kPlaceholder = "kx-db-replica.example.com";
-inline constexpr const char* kInvalid = "- Invalid hostname";
 inline constexpr const char* kHelpAsset = "databaseReplica.md";
 inline constexpr const char* kHostKey = "replica_postgresql_host";
 

@@ -2,21 +2,16 @@
 
 #include "wizard/components/kx/helpScreens/assets.h"
 #include "wizard/components/kx/screens/primaryServer/texts.h"
-#include "wizard/utils/validators.h"
 
 namespace ondra::wizard::screens::primaryServer {
 
 namespace {
 
 TextFieldSpec Spec() {
-  TextFieldSpec spec;
-  spec.title = kTitle;
-  spec.prompt = kPrompt;
-  spec.placeholder = kPlaceholder;
-  spec.answerKey = kHostKey;
-  spec.check = IsValidFQDN;
-  spec.errorText = kInvalid;
-  spec.helpPage = [] { return helpScreens::Asset(kHelpAsset); };
+  TextFieldSpec spec = HostNameField(kTitle, kPrompt, kPlaceholder, kHostKey,
+                                     [] { return helpScreens::Asset(kHelpAsset); });
+  // Unlike the others, it stores nothing on "ctrl+e", is not word-wrapped and
+  // always ends with a line break.
   spec.saveOnExit = false;
   spec.wrapBody = false;
   spec.lineAfterError = true;
