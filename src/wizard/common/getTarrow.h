@@ -1,0 +1,45 @@
+#pragma once
+
+// The wizard's background tasks that fetch and install the orchestration
+// tool. They talk to the installation screens only through the channels
+// they are given, and close each channel when they are done with it.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/channel.h"
+
+namespace ondra::wizard::getTarrow {
+
+// Sent on the channel of fractions when the download failed: a value no
+// fraction can take.
+inline constexpr double kDownloadFailed = 5.0;
+// Sent before each installation command, and when every command has run.
+inline constexpr double kCommandStarting = 0.9;
+inline constexpr double kInstallFinished = 1.0;
+
+// The installation could not be done from inside the wizard (on Linux: sudo
+// asks for a password, which a full-screen program cannot hand it). The
+// output text that starts with this notice also names the exact command to
+// run in another terminal; the screen then waits for the user's "enter" and
+// checks for the tool again instead of giving up.
+inline constexpr std::string_view kManualInstallNotice =
+    "Ondra cannot install Tarrow by itself on this machine.";
+
+// StartTarrowDownload removes an old package from the working directory and
+// downloads a fresh one in a background task; it returns at once. The task
+// sends the fraction done every 500 ms, then kInstallFinished for a
+// download that succeeded (and whose checksum matched) or kDownloadFailed,
+// and closes the channel.
+void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions);
+
+// StartInstallTarrow runs the installation commands one after another in a
+// background task; it returns at once. For each command it sends
+// kCommandStarting on fractions, then exactly one text on output (the
+// command's output, or why it failed). After the last it sends
+// kInstallFinished and closes both channels.
+void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
+                        std::shared_ptr<Channel<std::string>> output);
+
+}  // namespace ondra::wizard::getTarrow
