@@ -295,6 +295,25 @@ int InfraSummary(const std::vector<std::string>& args, std::string_view scenario
   return ExitCode(0);
 }
 
+// A plan's own scenario from TARROW_SIM_PLAN_SCENARIOS
+// ("plan=scenario;plan=scenario"), else TARROW_SIM_SCENARIO: one road of
+// the wizard runs several plans, and a test may want only one to fail.
+std::string ScenarioFor(std::string_view plan) {
+  std::string list = Env("TARROW_SIM_PLAN_SCENARIOS", "");
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(';', at);
+    if (end == std::string::npos) end = list.size();
+    std::string_view entry = std::string_view(list).substr(at, end - at);
+    std::size_t equals = entry.find('=');
+    if (equals != std::string_view::npos && entry.substr(0, equals) == plan) {
+      return std::string(entry.substr(equals + 1));
+    }
+    at = end + 1;
+  }
+  return Env("TARROW_SIM_SCENARIO", "success");
+}
+
 int Usage(const std::vector<std::string>& args) {
   std::string joined;
   for (const auto& arg : args) joined += " " + arg;
@@ -323,8 +342,8 @@ int main(int argc, char** argv) {
       args[2] != "run") {
     return Usage(args);
   }
-  std::string scenario = Env("TARROW_SIM_SCENARIO", "success");
   const std::string& plan = args[3];
+  std::string scenario = ScenarioFor(plan);
   if (IsCorvanePlan(plan) && args.size() >= 6 && args[4] == "--params") {
     return Scripted(scenario, plan, args[5]);
   }

@@ -29,6 +29,8 @@ class ProgressBar {
   // CalculateTotalProgress sets the total from a parameter map, in which an
   // absent host is an absent key (its value does not matter).
   void CalculateTotalProgress(const DataStore& params);
+  // SetTotalProgress fixes the total for a plan whose length is known.
+  void SetTotalProgress(int total) { totalProgress_ = total; }
   // BumpProgress counts one milestone, never past the total.
   void BumpProgress();
   // Tick animates towards the counted fraction; none once the count reached

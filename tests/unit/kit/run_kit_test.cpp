@@ -132,7 +132,8 @@ TEST(CutdownLog, StartsWithEmptySlotsAndMarksMilestones) {
   };
   std::size_t expected = highlightLimit;
   for (const auto& c : cases) {
-    EXPECT_EQ(log.Add(c.line), c.milestone) << c.line;
+    const MilestoneRule* rule = log.Add(c.line);
+    EXPECT_EQ(rule ? rule->milestone : Milestone::None, c.milestone) << c.line;
     if (c.entry != nullptr) {
       ++expected;
       EXPECT_EQ(log.Entries()[expected - 1], c.entry);

@@ -50,25 +50,33 @@ std::vector<std::string> LineLog::Lines() const {
   return lines;
 }
 
-Milestone ClassifyLine(std::string_view line) {
-  if (line.starts_with("Starting")) return Milestone::Started;
-  if (line.starts_with("Finished")) return Milestone::Finished;
-  if (line.starts_with("Failed")) return Milestone::Failed;
-  return Milestone::None;
-}
+namespace {
 
-std::string_view MilestoneMark(Milestone milestone) {
-  switch (milestone) {
-    case Milestone::Started:
-      return kStartedMark;
-    case Milestone::Finished:
-      return kFinishedMark;
-    case Milestone::Failed:
-      return kFailedMark;
-    case Milestone::None:
-      break;
+constexpr MilestoneRule kPlanRules[] = {
+    {"Starting", Milestone::Started, kStartedMark, false},
+    {"Finished", Milestone::Finished, kFinishedMark, true},
+    {"Failed", Milestone::Failed, kFailedMark, true},
+};
+constexpr MilestoneRule kConversionRules[] = {
+    {"Starting", Milestone::Started, kStartedMark, true},
+    {"Finished", Milestone::Finished, kFinishedMark, true},
+};
+constexpr MilestoneRule kDiscoveryRules[] = {
+    {"Started", Milestone::Started, kStartedMark, false},
+    {"Finished", Milestone::Finished, kFinishedMark, false},
+};
+
+}  // namespace
+
+MilestoneRules PlanMilestones() { return kPlanRules; }
+MilestoneRules ConversionMilestones() { return kConversionRules; }
+MilestoneRules DiscoveryMilestones() { return kDiscoveryRules; }
+
+const MilestoneRule* ClassifyLine(std::string_view line, MilestoneRules rules) {
+  for (const MilestoneRule& rule : rules) {
+    if (line.starts_with(rule.prefix)) return &rule;
   }
-  return {};
+  return nullptr;
 }
 
 namespace {
@@ -136,12 +144,10 @@ std::string DisplayLine(std::string_view line) {
 
 CutdownLog::CutdownLog() { Clear(); }
 
-Milestone CutdownLog::Add(std::string_view line) {
-  Milestone milestone = ClassifyLine(line);
-  if (milestone != Milestone::None) {
-    entries_.Append(std::string(MilestoneMark(milestone)) + DisplayLine(line));
-  }
-  return milestone;
+const MilestoneRule* CutdownLog::Add(std::string_view line, MilestoneRules rules) {
+  const MilestoneRule* rule = ClassifyLine(line, rules);
+  if (rule != nullptr) entries_.Append(std::string(rule->mark) + DisplayLine(line));
+  return rule;
 }
 
 void CutdownLog::Clear() {

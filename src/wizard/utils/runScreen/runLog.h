@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,12 +63,28 @@ inline constexpr std::string_view kFailedMark = "😬 ";
 
 enum class Milestone { None, Started, Finished, Failed };
 
-// ClassifyLine reads a milestone from a line's first characters: "Starting",
-// "Finished", "Failed"; any other line is none.
-Milestone ClassifyLine(std::string_view line);
+// A milestone is a line that begins with a rule's prefix: it joins the
+// cut-down log behind the rule's mark, and may move the bar one step.
+struct MilestoneRule {
+  std::string_view prefix;
+  Milestone milestone;
+  std::string_view mark;
+  bool advancesBar;
+};
+using MilestoneRules = std::span<const MilestoneRule>;
 
-// The mark a milestone is shown with; empty for none.
-std::string_view MilestoneMark(Milestone milestone);
+// The plans that install and upgrade: "Starting" (not counted), "Finished"
+// and "Failed" (each one step).
+MilestoneRules PlanMilestones();
+// The conversion plan counts "Starting" and "Finished"; "Failed" is not
+// marked.
+MilestoneRules ConversionMilestones();
+// The discovery plan marks "Started" and "Finished" and has no bar.
+MilestoneRules DiscoveryMilestones();
+
+// ClassifyLine finds the first rule whose prefix begins the line; none
+// when no rule's does.
+const MilestoneRule* ClassifyLine(std::string_view line, MilestoneRules rules = PlanMilestones());
 
 // Bytes of an output line kept for drawing: far more than any terminal row
 // shows, and few enough that a megabyte line costs nothing per frame.
@@ -85,8 +102,8 @@ std::string DisplayLine(std::string_view line);
 class CutdownLog {
  public:
   CutdownLog();
-  // Adds the line with its mark when it is a milestone; gives the milestone.
-  Milestone Add(std::string_view line);
+  // Adds the line with its mark when it is a milestone; gives its rule.
+  const MilestoneRule* Add(std::string_view line, MilestoneRules rules = PlanMilestones());
   // Back to the empty slots alone.
   void Clear();
   const LineLog& Entries() const { return entries_; }

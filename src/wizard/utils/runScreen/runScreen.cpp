@@ -31,11 +31,7 @@ namespace {
 // Columns the viewport and rows the title, bar line and help take.
 constexpr int kViewportMarginColumns = 3;
 constexpr int kViewportMarginRows = 10;
-// Columns of the spinner, the headline and the gaps beside the bar.
-constexpr int kRunLineColumns = 38;
-// The bar is made this much narrower than the terminal...
-constexpr int kBarMargin = 40;
-// ...and on a resize keeps this many columns more free than ProgressBar's
+// On a resize the bar keeps this many columns more free than ProgressBar's
 // own resize does, beside its padding.
 constexpr int kBarResizeExtra = 12;
 // The columns ProgressBar's own resize keeps free beside its padding.
@@ -149,9 +145,10 @@ std::string RecordProblemLine(const std::string& problem, const std::string& pat
                                  : fmt::format(fmt::runtime(kRecordMoved), problem, path));
 }
 
-RunScreen::RunScreen(ScreenSize size)
-    : spinner_(tui::widgets::SpinnerOptions{RunSpinner(), {}}),
-      bar_(size.width - kBarMargin, size.width - kBarMargin, 2) {
+RunScreen::RunScreen(ScreenSize size, RunLook look)
+    : look_(look),
+      spinner_(tui::widgets::SpinnerOptions{RunSpinner(), {}}),
+      bar_(size.width - look.barMargin, size.width - look.barMargin, 2) {
   view_.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
   view_.Follow(cutdown_.Entries().size());
 }
@@ -162,7 +159,7 @@ tui::Cmd RunScreen::Init(std::vector<std::string> keys) {
   if (!signals_) {
     signals_ = std::make_shared<RunSignals>();
     signals_->SetData(data_);
-    if (!finished_) signals_->Subscribe();
+    if (!finished_ && look_.recordsOnSignal) signals_->Subscribe();
   }
   std::vector<tui::Cmd> cmds = {tui::ClearScreen(), spinner_.Tick()};
   if (!hasData_) cmds.push_back(GetDataCmd(std::move(keys)));
@@ -240,8 +237,8 @@ tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
       masked = utils::MaskKnownSecrets(line, secrets_);
       shown = masked;
     }
-    Milestone milestone = cutdown_.Add(shown);
-    if (milestone == Milestone::Finished || milestone == Milestone::Failed) bar_.BumpProgress();
+    const MilestoneRule* milestone = cutdown_.Add(shown, look_.milestones);
+    if (milestone != nullptr && milestone->advancesBar) bar_.BumpProgress();
     utils::AppendPlanLogLine(planLog, time, shown);
     fullLog_.Append(shown);
   }
@@ -301,9 +298,10 @@ std::string RunScreen::View(std::string_view title, std::string_view headline) c
 
 std::string RunScreen::View(std::string_view title, std::string_view headline,
                             ScreenSize size) const {
-  std::string heading = GetTitle(title, kTitleStep, kTitleTotal, size.width);
+  std::string heading = Title(title, size);
   if (InErrorState()) {
-    return PrintWithLayout(heading, tui::style::Wrap(errorBody(), size.width), kErrorHelp, size);
+    return PrintWithLayout(heading, tui::style::Wrap(errorBody(), size.width), look_.errorHelp,
+                           size);
   }
   // A bar made for a wider terminal than this frame's is drawn narrower,
   // so the line never wraps into the log below it.
@@ -311,10 +309,20 @@ std::string RunScreen::View(std::string_view title, std::string_view headline,
   const int room = size.width - tui::style::Width(spinner) - tui::style::Width(headline);
   ProgressBar bar = bar_;
   if (bar.Width() > room) bar.OnTerminalResize({room + 2 * bar.Padding() + kBarFrame, size.height});
-  int gap = size.width - bar.Width() - kRunLineColumns;
+  int gap = size.width - bar.Width() - look_.runLineColumns;
   std::string body =
       spinner + std::string(headline) + std::string(gap > 0 ? gap : 0, ' ') + bar.View() + "\n\n";
+  body += LogBox(size);
+  body += "\n";
+  return PrintWithLayout(heading, body, kRunHelp, size);
+}
 
+std::string RunScreen::Title(std::string_view title, ScreenSize size) const {
+  if (look_.stepsFromData) return GetTitle(title, StepNumber, TotalSteps, size.width);
+  return GetTitle(title, kTitleStep, kTitleTotal, size.width);
+}
+
+std::string RunScreen::LogBox(ScreenSize size) const {
   // Drawn for the size of this frame, as the terminal may have changed.
   LogView view = view_;
   view.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
@@ -322,12 +330,10 @@ std::string RunScreen::View(std::string_view title, std::string_view headline,
   const std::string emptySlot = tui::style::Style()
                                     .Foreground(tui::style::Color(kEmptySlotColour))
                                     .Render(std::string(slot > 0 ? slot : 0, ' '));
-  body += view.View(cutdown_.Entries(), [&](std::string_view entry) {
+  return view.View(cutdown_.Entries(), [&](std::string_view entry) {
     if (entry.empty()) return emptySlot;
     return tui::widgets::PadToWidth(std::string(entry), slot);
   });
-  body += "\n";
-  return PrintWithLayout(heading, body, kRunHelp, size);
 }
 
 }  // namespace ondra::wizard::runkit

@@ -120,10 +120,27 @@ struct RunEnd {
   LineLog fullLog;  // shared with the screen, not copied
 };
 
+// What sets one run screen apart from another.
+struct RunLook {
+  // Which lines are milestones, and which of them move the bar.
+  MilestoneRules milestones = PlanMilestones();
+  // The bar is made as wide as the terminal less this many columns...
+  int barMargin = 40;
+  // ...and the run line keeps this many columns for the spinner, the
+  // headline and the gaps beside the bar.
+  int runLineColumns = 38;
+  // The title shows the workflow's step from the data; otherwise step 98
+  // of 100.
+  bool stepsFromData = false;
+  std::string_view errorHelp = kErrorHelp;
+  // A terminate or hang-up signal during the run leaves a failed record.
+  bool recordsOnSignal = true;
+};
+
 class RunScreen {
  public:
   // Viewport, bar and its largest width from the screen's size at making.
-  explicit RunScreen(ScreenSize size = CurrentScreenSize());
+  explicit RunScreen(ScreenSize size = CurrentScreenSize(), RunLook look = {});
 
   // Starts the signal task (once per screen value, however often Init
   // runs) and asks for keys unless data has arrived already: clear the
@@ -169,6 +186,14 @@ class RunScreen {
   std::string View(std::string_view title, std::string_view headline) const;
   std::string View(std::string_view title, std::string_view headline, ScreenSize size) const;
 
+  // The pieces of View, for a screen that lays itself out: the title (at
+  // the look's step), the spinner's frame, the error state's text, and the
+  // bordered cut-down log with its scroll bar.
+  std::string Title(std::string_view title, ScreenSize size) const;
+  std::string SpinnerFrame() const { return spinner_.View(); }
+  std::string ErrorBody() const { return errorBody(); }
+  std::string LogBox(ScreenSize size) const;
+
   bool HasData() const { return hasData_; }
   bool Started() const { return started_; }
   bool InErrorState() const { return startError_.has_value(); }
@@ -188,6 +213,7 @@ class RunScreen {
   bool prepare(std::string runFileName, std::vector<std::string> secrets);
   tui::Cmd follow(utils::TarrowRun run);
 
+  RunLook look_;
   tui::widgets::Spinner spinner_;
   ProgressBar bar_;
   CutdownLog cutdown_;
