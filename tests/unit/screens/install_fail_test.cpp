@@ -72,7 +72,7 @@ TEST(InstallFail, KeysRetryExitToggleOrScroll) {
   // is a scroll up.
   Model scrolled = model;
   testing::Press(scrolled, {"home"});
-  EXPECT_EQ(scrolled.viewport.Offset(), 0u);
+  EXPECT_EQ(scrolled.log.Offset(), 0u);
   std::string end = tui::style::StripAnsi(model.View(ScreenSize{100, 30}));
   std::string start = tui::style::StripAnsi(scrolled.View(ScreenSize{100, 30}));
   EXPECT_THAT(end, Not(HasSubstr("Starting: plan corvane::install")));

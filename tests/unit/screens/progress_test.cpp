@@ -202,7 +202,8 @@ TEST_P(FailedRuns, WriteTheFailedRecordAndOpenTheFailureScreen) {
   // The whole log the failure screen scrolls through, wherever the tool's
   // interleaved output put the lines.
   std::string shown;
-  for (const auto& line : failure->logContent.Lines()) shown += tui::style::StripAnsi(line) + "\n";
+  for (const auto& line : failure->log.Content().Lines())
+    shown += tui::style::StripAnsi(line) + "\n";
   for (const auto& text : c.inLog) EXPECT_THAT(shown, HasSubstr(text)) << shown;
 }
 

@@ -9,7 +9,7 @@
 
 #include "tui/tea.h"
 #include "wizard/utils/layout.h"
-#include "wizard/utils/runScreen/logView.h"
+#include "wizard/utils/runScreen/failureLog.h"
 #include "wizard/utils/screenChrome.h"
 
 namespace ondra::wizard::screens::installFail {
@@ -28,9 +28,7 @@ class Model {
   std::string View(ScreenSize size) const;
 
   ScreenChrome chrome;
-  // The rendered log, one entry per screen line.
-  runkit::LineLog logContent;
-  runkit::LogView viewport;
+  runkit::FailureLog log;
   std::string logFilePath;
   std::string paramsFilePath;
   std::string StepNumber;

@@ -1,0 +1,40 @@
+#pragma once
+
+// The log a failure screen shows: a finished run's lines, cleaned of what
+// could drive the terminal, rendered once as Markdown with the lines kept
+// as they are, in a bordered window that opens at the end (where the
+// failure is) and scrolls.
+
+#include <string>
+#include <vector>
+
+#include "tui/tea.h"
+#include "wizard/utils/layout.h"
+#include "wizard/utils/runScreen/logView.h"
+#include "wizard/utils/runScreen/runLog.h"
+
+namespace ondra::wizard::runkit {
+
+class FailureLog {
+ public:
+  FailureLog() = default;
+  // Rendered for the screen's size at making: word wrap at its width less
+  // 2; the window is the width less 3 by the height less marginRows.
+  FailureLog(const std::vector<std::string>& lines, ScreenSize size, int marginRows = 17);
+
+  void Resize(ScreenSize size);
+  // False for a key that is not a scroll key.
+  bool Scroll(const tui::KeyMsg& key);
+  // The window drawn for a frame of this size.
+  std::string View(ScreenSize size) const;
+
+  const LineLog& Content() const { return content_; }
+  std::size_t Offset() const { return viewport_.Offset(); }
+
+ private:
+  LineLog content_;
+  LogView viewport_;
+  int marginRows_ = 17;
+};
+
+}  // namespace ondra::wizard::runkit
