@@ -30,6 +30,15 @@ void NumberSteps(Workflow& workflow) {
   }
 }
 
+Step MakeStep(tui::Model screen, Condition condition, bool excluded, std::string name) {
+  Step step;
+  step.Screen = std::move(screen);
+  step.Condition = std::move(condition);
+  step.ExcludedFromStepCount = excluded;
+  step.Name = std::move(name);
+  return step;
+}
+
 Stage MakeStage(std::vector<Step> steps) {
   Stage stage;
   stage.Steps = std::move(steps);

@@ -29,6 +29,11 @@ int CountTotalSteps(const Workflow& workflow);
 // same numbers.
 void NumberSteps(Workflow& workflow);
 
+// MakeStep makes a step of this screen, shown when condition holds (always
+// when it is empty), with its place in the count and its name for jumps.
+Step MakeStep(tui::Model screen, Condition condition = {}, bool excluded = false,
+              std::string name = {});
+
 // MakeStage makes a stage of these steps, with no hooks or data.
 Stage MakeStage(std::vector<Step> steps);
 
