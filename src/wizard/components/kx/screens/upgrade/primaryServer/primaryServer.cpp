@@ -10,9 +10,8 @@ namespace {
 TextFieldSpec Spec() {
   TextFieldSpec spec = HostNameField(kTitle, kPrompt, kPlaceholder, kHostKey,
                                      [] { return helpScreens::Asset(kHelpAsset); });
-  // The error line, when there is one, ends the body with its own line break.
-  spec.errorText += "\n";
   spec.wrapBody = false;
+  spec.lineAfterError = true;
   return spec;
 }
 
