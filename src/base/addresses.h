@@ -14,6 +14,9 @@ inline constexpr const char* kModuleConvertDoc =
 
 // The maker's sites.
 inline constexpr const char* kOndraDownloadPage = "https://downloads.ostrand.example/ondra/";
+// Where the newest Ondra is offered, for an installation newer than every
+// release this one carries.
+inline constexpr const char* kOndraDownloadsPage = "https://www.ostrand.example/downloads";
 inline constexpr const char* kDownloadServer = "https://downloads.ostrand.example";
 inline constexpr const char* kDocumentationSite = "https://docs.ostrand.example";
 inline constexpr const char* kTarrowInstallDoc =

@@ -266,20 +266,35 @@ std::string OptionValue(const std::vector<std::string>& args, std::string_view o
   return "";
 }
 
+// The value of the summary: TARROW_SIM_INFRA_VALUE, or a managed 2023.8.8
+// on the host; the scenarios "huge" and "deep" make it absurd in size or
+// nesting, as a decoder must refuse it.
+std::string InfraValue(const std::string& host, std::string_view scenario) {
+  if (scenario == "huge") {
+    return "{\"kx_version\":\"2023.8.8\",\"primary_host\":\"" + std::string(2 << 20, 'x') + "\"}";
+  }
+  if (scenario == "deep") {
+    constexpr std::size_t kDepth = 100000;
+    return "{\"kx_version\":\"2023.8.8\",\"nested\":" + std::string(kDepth, '[') +
+           std::string(kDepth, ']') + "}";
+  }
+  std::string value = Env("TARROW_SIM_INFRA_VALUE", "");
+  if (!value.empty()) return value;
+  return "{\"kx_version\":\"2023.8.8\",\"primary_host\":" + Quote(host) +
+         ",\"convert_required\":false}";
+}
+
 int InfraSummary(const std::vector<std::string>& args, std::string_view scenario) {
   std::string host = OptionValue(args, "-t");
-  Say(stdout, "Starting: plan installer::get_infra_summary");
-  Say(stdout, "Starting: task installer::get_infra_summary on " + host);
-  Say(stdout, "Finished: task installer::get_infra_summary with 0 failures in 0.8 sec");
-  std::string value = Env("TARROW_SIM_INFRA_VALUE", "");
-  if (value.empty()) {
-    value = "{\"kx_version\":\"2023.8.8\",\"primary_host\":" + Quote(host) +
-            ",\"convert_required\":false}";
-  }
+  std::string status = scenario == "not-success" ? "failure" : "success";
   std::string record = "{\"target\":" + Quote(host) +
                        ",\"action\":\"task\",\"object\":\"installer::get_infra_summary\","
-                       "\"status\":\"success\",\"value\":" +
-                       value + "}";
+                       "\"status\":\"" +
+                       status + "\",\"value\":" + InfraValue(host, scenario) + "}";
+  if (scenario == "result-first") Say(stdout, "[" + record + "]");
+  Say(stdout, "Started: plan installer::get_infra_summary");
+  Say(stdout, "Starting: task installer::get_infra_summary on " + host);
+  Say(stdout, "Finished: task installer::get_infra_summary with 0 failures in 0.8 sec");
   if (scenario == "no-object") {
     Say(stdout, "Finished: plan installer::get_infra_summary");
   } else if (scenario == "empty") {
@@ -288,7 +303,10 @@ int InfraSummary(const std::vector<std::string>& args, std::string_view scenario
     Say(stdout, "[" + record + "," + record + "]");
   } else if (scenario == "fail") {
     Say(stdout, "Failed: plan installer::get_infra_summary");
+    Say(stderr, "Error: could not connect to " + host + ": connection refused");
     return ExitCode(1);
+  } else if (scenario == "result-first") {
+    Say(stdout, "Finished: plan installer::get_infra_summary");
   } else {
     Say(stdout, "[" + record + "]");
   }

@@ -1,0 +1,187 @@
+#include "wizard/components/kx/screens/upgrade/fetchInstallDetails/fetchInstallDetails.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "tui/style/style.h"
+#include "utils/log.h"
+#include "utils/plan_output.h"
+#include "wizard/common/messages.h"
+#include "wizard/components/kx/screens/upgrade/cantUpgrade/cantUpgrade.h"
+#include "wizard/components/kx/screens/upgrade/fetchInstallDetails/texts.h"
+#include "wizard/components/kx/screens/upgrade/installDetailsFail/installDetailsFail.h"
+#include "wizard/components/kx/screens/version/releases.h"
+#include "wizard/components/kx/utils/params.h"
+
+namespace ondra::wizard::screens::upgrade::fetchInstallDetails {
+
+namespace {
+
+// The page has two rows of text above the log that the kit's run page has
+// not: the log gives them up.
+constexpr int kExtraRows = 2;
+// A status is a word; anything longer is cut before it reaches a log.
+constexpr std::size_t kStatusShown = 64;
+
+runkit::RunLook DiscoveryLook() {
+  runkit::RunLook look;
+  look.milestones = runkit::DiscoveryMilestones();
+  look.stepsFromData = true;
+  look.errorHelp = kErrorHelp;
+  // A discovery changes nothing: a signal leaves nothing to record.
+  look.recordsOnSignal = false;
+  return look;
+}
+
+ScreenSize LogSize(ScreenSize size) { return {size.width, size.height - kExtraRows}; }
+
+// The first bytes of text, cut on a character boundary.
+std::string Shortened(std::string_view text) {
+  std::string shown = runkit::DisplayLine(text);
+  if (shown.size() <= kStatusShown) return shown;
+  std::size_t cut = kStatusShown;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "…";
+}
+
+}  // namespace
+
+std::vector<std::string> DataKeys() {
+  return {"primary_host", "sshUser",     "sshPassword", "sshKeyPath",
+          "totalSteps",   "currentStep", "config"};
+}
+
+std::vector<std::string> DiscoveryArguments(const std::string& host, const std::string& user,
+                                            const std::string& password,
+                                            const std::string& keyPath) {
+  std::vector<std::string> args = {"plan", "run", kPlan, "-t", host, "--format", "json"};
+  if (!user.empty()) args.insert(args.end(), {"--user", user});
+  // One way to log in: a password, when given, wins over a key.
+  if (!password.empty()) {
+    args.insert(args.end(), {"--password", password});
+  } else if (!keyPath.empty()) {
+    args.insert(args.end(), {"--private-key", keyPath});
+  }
+  return args;
+}
+
+std::string FindResultLine(const runkit::LineLog& log) {
+  for (std::size_t i = log.size(); i > 0; --i) {
+    if (log[i - 1].find(kResultMark) != std::string_view::npos) return std::string(log[i - 1]);
+  }
+  return {};
+}
+
+DataStore ResultKeys(const details& record, const std::string& host) {
+  return {{"installation_details", record},
+          {"current_version", record.kx_version},
+          {"primary_host", record.primary_host.empty() ? host : record.primary_host},
+          {"replica_host", record.replica_host},
+          {"compiler_hosts", record.compilers},
+          {"primary_postgresql_host", record.primary_postgresql_host},
+          {"replica_postgresql_host", record.replica_postgresql_host},
+          {"convert_required", record.convert_required}};
+}
+
+Model::Model(ScreenSize size) : run(LogSize(size), DiscoveryLook()) { RegisterDetailsEncoder(); }
+
+Model NewModel() { return Model(); }
+
+tui::Cmd Model::Init() { return run.Init(DataKeys()); }
+
+tui::Cmd Model::onData(const ReceiveDataMsg& received) {
+  // Data that arrives again (the screen shown anew after the exit warning)
+  // must not start a second run.
+  if (!run.TakeData(received.Values)) return {};
+  hostname = run.DataText("primary_host");
+  return [] { return tui::Msg(fetchInstallDetailsMsg{}); };
+}
+
+tui::Cmd Model::start() {
+  if (!run.HasData() || run.Started()) return {};
+  const std::string password = run.DataText("sshPassword");
+  auto args =
+      DiscoveryArguments(hostname, run.DataText("sshUser"), password, run.DataText("sshKeyPath"));
+  return run.Start(std::move(args), params::RunFileName(kRunName, std::chrono::system_clock::now()),
+                   {password});
+}
+
+tui::Cmd Model::fail(runkit::LineLog log, const std::string& why) const {
+  if (!why.empty()) {
+    log::Error("{}", why);
+    runkit::AppendPlanLog(run.LogFilePath(), utils::PlanLogLine(why));
+    log.Append(why);
+  }
+  tui::Model screen = installDetailsFail::NewModel(log.Lines(), run.LogFilePath());
+  return tui::Batch({SaveDataCmd(ResultKeys(installationDetails, hostname)),
+                     GotoSubscreenCmd(std::move(screen))});
+}
+
+tui::Cmd Model::finish(runkit::RunEnd end) {
+  const auto outcome =
+      end.exitCode == 0 ? params::RunOutcome::kSucceeded : params::RunOutcome::kFailed;
+  (void)runkit::SaveRunRecord(run.Data(), outcome, run.RunFileName(), run.LogFilePath());
+  if (outcome == params::RunOutcome::kFailed) return fail(std::move(end.fullLog), {});
+
+  // A tool that ends well but prints no readable result leaves nothing to go
+  // on: the user sees why and can retry, as for a failed run.
+  const std::string line = FindResultLine(end.fullLog);
+  if (line.empty()) return fail(std::move(end.fullLog), fmt::format(kUnreadable, kNoResult));
+  auto result = utils::FromPlanOutput(line);
+  if (!result) {
+    return fail(std::move(end.fullLog), fmt::format(kUnreadable, result.error().message()));
+  }
+  if (result->status != "success") {
+    return fail(std::move(end.fullLog), fmt::format(kNotSuccess, Shortened(result->status)));
+  }
+
+  installationDetails = std::move(result->value);
+  auto releases = version::LoadReleases();
+  if (!releases) log::Fatal("error reading the release list: {}", releases.error().message());
+  tui::Cmd save = SaveDataCmd(ResultKeys(installationDetails, hostname));
+  if (CheckEligibility(installationDetails.kx_version, *releases) == Eligibility::CannotUpgrade) {
+    return tui::Batch(
+        {save, GotoSubscreenCmd(cantUpgrade::NewModel(installationDetails, *releases))});
+  }
+  return tui::Sequence({save, NextScreenCmd()});
+}
+
+tui::UpdateResult Model::Update(const tui::Msg& msg) const {
+  Model next = *this;
+  if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
+    tui::Cmd cmd = next.onData(*received);
+    return {next, cmd};
+  }
+  if (tui::MsgAs<fetchInstallDetailsMsg>(msg)) {
+    tui::Cmd cmd = next.start();
+    return {next, cmd};
+  }
+  if (const auto* lines = tui::MsgAs<runkit::resultMsg>(msg)) {
+    tui::Cmd cmd = next.run.OnLines(*lines);
+    return {next, cmd};
+  }
+  if (const auto* closed = tui::MsgAs<runkit::channelClosedMsg>(msg)) {
+    auto end = next.run.Finish(*closed);
+    if (!end) return {next, {}};
+    tui::Cmd cmd = next.finish(std::move(*end));
+    return {next, cmd};
+  }
+  tui::Cmd cmd = next.run.Update(msg);
+  return {next, cmd};
+}
+
+std::string Model::View() const { return View(CurrentScreenSize()); }
+
+std::string Model::View(ScreenSize size) const {
+  std::string title = run.Title(kTitle, size);
+  if (run.InErrorState()) {
+    return PrintWithLayout(title, tui::style::Wrap(run.ErrorBody(), size.width), kErrorHelp, size);
+  }
+  std::string body = run.SpinnerFrame() + kHeadline + kPatience;
+  body += run.LogBox(LogSize(size));
+  body += "\n\n";
+  return PrintWithLayout(title, body, kRunHelp, size);
+}
+
+}  // namespace ondra::wizard::screens::upgrade::fetchInstallDetails
