@@ -19,7 +19,10 @@ namespace {
 // The box's size against the terminal's, and the summary's wrap widths.
 constexpr int kBoxColumnsLess = 3;
 constexpr int kBoxRowsLess = 16;
-constexpr int kTextColumnsLess = 5;
+constexpr int kBoxPadding = 2;
+// The text is wrapped to the inside of the box (its border and padding
+// off), so that the box never cuts a line.
+constexpr int kTextColumnsLess = kBoxColumnsLess + 2 + kBoxPadding;
 constexpr int kRenderColumnsLess = 3;
 
 bool HasText(const DataStore& data, const std::string& key) {
@@ -37,6 +40,17 @@ std::string RenderSummary(const std::string& summary, int width) {
   Result<std::string> rendered =
       tui::markdown::Render(tui::style::Wrap(summary, width - kTextColumnsLess), options);
   return rendered ? *rendered : rendered.error().message();
+}
+
+// The scroll bar's text ends with a line break, which the join turns into a
+// last row holding nothing; it would only push the field down.
+std::string WithoutBlankLastRow(std::string text) {
+  const auto lastRow = text.rfind('\n');
+  if (lastRow != std::string::npos &&
+      text.find_first_not_of(' ', lastRow + 1) == std::string::npos) {
+    text.erase(lastRow);
+  }
+  return text;
 }
 
 }  // namespace
@@ -75,7 +89,8 @@ tui::widgets::Viewport Model::Box(ScreenSize size) const {
   tui::widgets::ViewportOptions options;
   options.width = size.width - kBoxColumnsLess;
   options.height = size.height - kBoxRowsLess;
-  options.style = tui::style::Style().SetBorder(tui::style::RoundedBorder()).PaddingRight(2);
+  options.style =
+      tui::style::Style().SetBorder(tui::style::RoundedBorder()).PaddingRight(kBoxPadding);
   tui::widgets::Viewport box(options);
   box.SetContent(RenderSummary(changesSummary, size.width));
   box.SetYOffset(offset_);
@@ -152,12 +167,12 @@ std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
   std::string body = kWarning;
-  body += AddScrollBar(Box(size));
+  body += WithoutBlankLastRow(AddScrollBar(Box(size)));
   body += "\n\n";
   body += kReviewed;
   body += FieldView(confirmText, size.width);
   body += "\n";
-  if (!validation.confirmComplete) body += ErrorStyle(kNotConfirmed);
+  if (!validation.confirmComplete) body += ErrorStyle(kNotConfirmed) + "\n";
   return chrome.View(kTitle, body, size);
 }
 

@@ -14,7 +14,7 @@ inline constexpr const char* kReviewed =
     "To run the conversion, type CONVERT and press ENTER.\n";
 inline constexpr const char* kConfirmWord = "CONVERT";
 inline constexpr const char* kNotConfirmed =
-    "- You must type CONVERT and press ENTER to proceed with the conversion.\n";
+    "- You must type CONVERT and press ENTER to proceed with the conversion.";
 
 // The summary of changes, part by part. The continuation lines of two
 // bullets begin with a no-break space, which the Markdown renderer keeps,
