@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -315,25 +316,23 @@ bool IsLoopbackHost(std::string_view host) {
   std::string name = Lower(host);
   if (name == "localhost" || name == "[::1]" || name == "::1") return true;
   // Dotted IPv4 of exactly four decimal parts, each 0-255, the first 127.
-  int parts[4];
-  int index = 0;
-  size_t position = 0;
-  while (index < 4) {
-    size_t end = name.find('.', position);
-    std::string_view part =
-        std::string_view(name).substr(position, end == std::string::npos ? end : end - position);
-    if (part.empty() || part.size() > 3) return false;
+  std::vector<int> parts;
+  std::string_view rest = name;
+  while (true) {
+    size_t dot = rest.find('.');
+    std::string_view part = rest.substr(0, dot);
+    if (part.empty() || part.size() > 3 || parts.size() == 4) return false;
     int value = 0;
     for (char c : part) {
       if (c < '0' || c > '9') return false;
       value = value * 10 + (c - '0');
     }
     if (value > 255) return false;
-    parts[index++] = value;
-    if (end == std::string::npos) break;
-    position = end + 1;
+    parts.push_back(value);
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
   }
-  if (index != 4 || name.find('.', position) != std::string::npos) return false;
+  if (parts.size() != 4) return false;
   return parts[0] == 127;
 }
 
