@@ -143,6 +143,8 @@ TEST_F(WizardTasks, AScreenThatClosesTheChannelStopsTheDownload) {
   }
   EXPECT_EQ(server_.OpenConnections(), 0);
   EXPECT_FALSE(fs::exists(Work() / kPackageName));
+  // Let the task, which stops by itself, finish before the process ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 class WizardInstall : public WizardTasks {
@@ -246,6 +248,8 @@ TEST_F(WizardInstall, AScreenThatHasGoneReleasesTheTask) {
   // The task finishes on its own; its channels stay closed, nothing hangs.
   auto after = ReceiveWithin(*output, std::chrono::seconds(10));
   ASSERT_TRUE(after.has_value());
+  // Whatever it was running ends by itself; give it the time to.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 }  // namespace
