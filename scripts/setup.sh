@@ -10,7 +10,7 @@ packages=(
   libmd4c-dev libutf8proc-dev libvterm-dev
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang-14 libclang-rt-14-dev clang-format
-  zip unzip moreutils gawk tmux
+  zip unzip moreutils gawk tmux tinyproxy
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "base/dotenv.h"
 #include "cmd/debug.h"
+#include "cmd/tarrow_screens.h"
 #include "corvane/corvane_action.h"
 #include "platform/environment.h"
 #include "utils/check_dependencies.h"
@@ -47,6 +48,7 @@ Result<> PreRunWizard(Command& command, const std::vector<std::string>&) {
 
 Result<> PreRun(Command& command, const std::vector<std::string>&) {
   toggleDebug(command);
+  LendTarrowScreens();
   if (!utils::CheckDependencies(GlobalFlags().forceTarrow)) {
     log::Flush();
     std::exit(0);

@@ -2,9 +2,13 @@
 
 #include <cctype>
 
+#include "base/addresses.h"
 #include "base/semver.h"
+#include "platform/console.h"
 #include "platform/process.h"
 #include "utils/log.h"
+#include "utils/open_browser.h"
+#include "utils/tarrow_install.h"
 
 namespace ondra::utils {
 namespace {
@@ -15,11 +19,37 @@ constexpr const char* kTarrow = "tarrow";
 
 bool CommandExists(const std::string& name) { return platform::FindExecutable(name).has_value(); }
 
-bool CheckDependencies(bool /*force*/) {
+bool CheckDependencies(bool force) {
   if (CommandExists(kTarrow)) return true;
-  log::Info(
-      "Tarrow is not installed: install Tarrow, make sure the tarrow command is on your PATH, "
-      "then run this command again.");
+  if (force) {
+    StartTarrowDownload();
+    return false;
+  }
+  if (!platform::IsTerminal(platform::Stream::In) || !platform::IsTerminal(platform::Stream::Out) ||
+      !TarrowScreensLent()) {
+    log::Info(
+        "Tarrow is not installed: install Tarrow (see {}), make sure the tarrow command is on "
+        "your PATH, then run this command again; or run it again with --force-tarrow to download "
+        "and install Tarrow now.",
+        addresses::kTarrowInstallDoc);
+    return false;
+  }
+  auto choice = RunTarrowMenu();
+  if (!choice) {
+    log::Fatal("Error executing command. Error: {} Exiting...", choice.error().message());
+  }
+  switch (*choice) {
+    case MenuChoice::Browser:
+      if (auto opened = OpenBrowser(addresses::kTarrowInstallDoc); !opened) {
+        log::Warning("{}; the page is {}", opened.error().message(), addresses::kTarrowInstallDoc);
+      }
+      break;
+    case MenuChoice::Download:
+      StartTarrowDownload();
+      break;
+    case MenuChoice::Exit:
+      break;
+  }
   return false;
 }
 

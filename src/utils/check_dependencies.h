@@ -14,8 +14,12 @@ inline constexpr const char* kMaxTarrowVersion = "6.0.0";
 bool CommandExists(const std::string& name);
 
 // CheckDependencies answers true when the orchestration tool is ready to use.
-// Otherwise it tells the user (the download and installation are offered
-// where the platform supports them) and answers false.
+// Otherwise, with force, it downloads and installs the tool without a question
+// (StartTarrowDownload); without, it shows the menu of Part 3.4 (open the
+// documentation, download and install, exit) when standard input and output
+// are a terminal, or says how to install the tool when they are not. Either
+// way it answers false: the caller ends the process, so no plan runs in the
+// process that installed the tool.
 bool CheckDependencies(bool force);
 
 // GetTarrowVersion runs "tarrow --version" and gives its output without the

@@ -1,22 +1,126 @@
 #include "wizard/common/getTarrow.h"
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
-// Placeholder until the downloader lands: every download fails, nothing is
-// installed.
+#include "platform/tool_install.h"
+#include "utils/log.h"
+#include "utils/tarrow_install.h"
+
 namespace ondra::wizard::getTarrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kReportInterval = std::chrono::milliseconds(500);
+
+static_assert(kManualInstallNotice == utils::kManualInstallNoticeText);
+
+// The download in a thread of its own, so that the task can report on it.
+struct RunningDownload {
+  utils::DownloadProgress progress;
+  std::atomic<bool> finished{false};
+  Result<> outcome;
+};
+
+}  // namespace
+
+TaskPlace DefaultTaskPlace() {
+  TaskPlace place;
+  std::error_code error;
+  auto folder = fs::current_path(error);
+  place.folder = error ? std::string(".") : folder.string();
+  place.source = utils::TarrowDownloadSource();
+  place.options = utils::TarrowDownloadOptions();
+  place.asRoot = platform::IsSuperuser();
+  return place;
+}
 
 void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions) {
-  std::thread([fractions] {
-    fractions->Send(kDownloadFailed);
+  StartTarrowDownload(std::move(fractions), DefaultTaskPlace());
+}
+
+void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace place) {
+  // An old package goes first: the wizard always downloads a fresh one.
+  const fs::path package = fs::path(place.folder) / place.source.packageName;
+  std::error_code error;
+  if (fs::exists(package, error)) {
+    fs::remove(package, error);
+    if (error) log::Fatal("Error removing {}: {}", package.string(), error.message());
+  }
+  std::thread([fractions, place = std::move(place)] {
+    auto download = std::make_shared<RunningDownload>();
+    std::thread worker([download, &place] {
+      download->outcome = utils::DownloadTarrowPackage(place.folder, place.source, place.options,
+                                                       download->progress);
+      download->finished = true;
+    });
+    bool screenGone = false;
+    while (!download->finished) {
+      // Wait up to one interval, looking often so that the end is told soon.
+      auto due = std::chrono::steady_clock::now() + kReportInterval;
+      while (!download->finished && std::chrono::steady_clock::now() < due) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (download->finished) break;
+      if (!fractions->Send(download->progress.Fraction()) || fractions->Closed()) {
+        screenGone = true;
+        download->progress.cancel = true;
+        break;
+      }
+    }
+    worker.join();
+    if (screenGone) {
+      log::Debug("Tarrow download stopped: nobody is listening any more");
+      return;
+    }
+    if (!download->outcome) {
+      log::Debug("Error downloading tarrow: {}", download->outcome.error().message());
+      fractions->Send(kDownloadFailed);
+    } else {
+      fractions->Send(kInstallFinished);
+    }
     fractions->Close();
   }).detach();
 }
 
 void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
                         std::shared_ptr<Channel<std::string>> output) {
-  std::thread([fractions, output] {
-    fractions->Send(kInstallFinished);
+  StartInstallTarrow(std::move(fractions), std::move(output), DefaultTaskPlace());
+}
+
+void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
+                        std::shared_ptr<Channel<std::string>> output, TaskPlace place) {
+  std::thread([fractions, output, place = std::move(place)] {
+    // On Linux one command stands for the four PowerShell commands of
+    // Windows (platform/tool_install.h).
+    platform::InstallRequest request{place.folder, place.source.packageName, place.asRoot};
+    const std::string command = platform::LinuxInstallCommand(request).Text();
+    bool listening = true;
+    log::Debug("Trying to execute command: {}", command);
+    listening = fractions->Send(kCommandStarting) && !fractions->Closed();
+    if (listening) {
+      log::Debug("Executing command: {}", command);
+      auto outcome = platform::InstallToolPackage(request);
+      std::string text;
+      switch (outcome.status) {
+        case platform::InstallStatus::Installed:
+          text = outcome.output;
+          log::Debug("Command executed successfully: {}", command);
+          break;
+        case platform::InstallStatus::Manual:
+          text = std::string(kManualInstallNotice) + "\n" + outcome.output;
+          log::Debug("Error executing command: {} {}", command, outcome.output);
+          break;
+        case platform::InstallStatus::Failed:
+          text = "Error installing tarrow: " + outcome.output;
+          log::Debug("Error executing command: {} {}", command, outcome.output);
+          break;
+      }
+      listening = output->Send(std::move(text)) && !output->Closed();
+    }
+    if (listening) fractions->Send(kInstallFinished);
     fractions->Close();
     output->Close();
   }).detach();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/channel.h"
+#include "utils/tarrow_download.h"
 
 namespace ondra::wizard::getTarrow {
 
@@ -41,5 +42,27 @@ void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions);
 // kInstallFinished and closes both channels.
 void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
                         std::shared_ptr<Channel<std::string>> output);
+
+// Where and how the tasks work; the overloads above use the working
+// directory, the settings of utils/tarrow_download.h and this process's
+// root-ness. Tests choose.
+struct TaskPlace {
+  std::string folder;  // absolute; the package lands and is installed here
+  utils::TarrowSource source;
+  utils::DownloadOptions options;
+  bool asRoot = false;
+};
+TaskPlace DefaultTaskPlace();
+void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace place);
+void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
+                        std::shared_ptr<Channel<std::string>> output, TaskPlace place);
+
+// A task whose screen has gone: every Send waits for the screen to take the
+// value. Closing a channel from the receiving side releases a waiting task
+// (Send fails or hands the value over as a leftover): the download task then
+// cancels the download (its partial file stays for a later resume) and both
+// tasks close what is left and stop. A task is a detached thread that holds
+// only the channels and its own state, so one still waiting when the program
+// ends dies with it.
 
 }  // namespace ondra::wizard::getTarrow

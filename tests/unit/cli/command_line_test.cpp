@@ -69,8 +69,10 @@ TEST(CommandLine, ToolMissingEndsQuietlyWithSuccess) {
   auto outcome = run.Run({"install", "params.json"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
-            "Tarrow is not installed: install Tarrow, make sure the tarrow command is on your "
-            "PATH, then run this command again.\n");
+            "Tarrow is not installed: install Tarrow (see "
+            "https://docs.ostrand.example/docs/tarrow/latest/tarrow_installing.html), make sure "
+            "the tarrow command is on your PATH, then run this command again; or run it again "
+            "with --force-tarrow to download and install Tarrow now.\n");
   EXPECT_FALSE(std::filesystem::exists(run.dir() / ".TProject"));
 }
 

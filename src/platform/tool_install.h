@@ -1,0 +1,88 @@
+#pragma once
+
+// Installing the orchestration tool's package on this system.
+//
+// On Windows (the spec's system) the package is an MSI and the installation
+// is a list of PowerShell commands, each run as
+//   "cmd" "/c" "start" "/min" "powershell" <own arguments>
+// which opens a minimised window and returns at once. Those lists are kept
+// here as data (WindowsCommandLineInstallCommands, WindowsWizardInstallCommands)
+// for the Windows implementation to run; they are never run on Linux.
+//
+// On Linux the nearest honest equivalent: the package is a .deb, installed by
+//   apt-get install -y ./<package>
+// in the package's folder, directly when the process is root, otherwise as
+//   sudo -n apt-get install -y ./<package>
+// "sudo -n" never asks for a password. When it would have to, the
+// installation cannot be done from here: the outcome is Manual and names the
+// exact command for the user to run in another terminal. apt-get and sudo are
+// looked up on PATH (tests put stand-ins first). Unlike "start /min", the
+// command is waited for, so its output and exit status are known.
+
+#include <string>
+#include <vector>
+
+namespace ondra::platform {
+
+// The package this system installs and where the maker's server keeps it.
+struct ToolPackage {
+  std::string fileName;    // "ostrand-tarrow-amd64-latest.deb"
+  std::string serverPath;  // "/linux/ostrand-tools/" (begins and ends with "/")
+};
+ToolPackage TarrowPackage();
+// The Windows package, for the tables and their test.
+ToolPackage WindowsTarrowPackage();
+
+// One installation command as data: the program, its arguments, and the text
+// logged before the reason when it fails (empty when the caller words it).
+struct InstallCommand {
+  std::string program;
+  std::vector<std::string> args;
+  std::string failureMessage;
+  // The command written as its program and arguments joined with blanks.
+  std::string Text() const;
+};
+
+// Part 3.4's command-line installTarrow: four commands, each
+// "cmd" "/c" "start" "/min" "powershell" + own arguments, in this order.
+std::vector<InstallCommand> WindowsCommandLineInstallCommands();
+// Part 3.4's StartInstallTarrow (the wizard): four commands, same prefix.
+std::vector<InstallCommand> WindowsWizardInstallCommands();
+
+// IsSuperuser tells whether this process runs as root (effective user 0).
+bool IsSuperuser();
+
+enum class InstallStatus {
+  Installed,  // the command ran and exited 0
+  Failed,     // the command could not run or exited non-zero
+  Manual,     // it cannot be done here (sudo needs a password, or no sudo)
+};
+
+struct InstallOutcome {
+  InstallStatus status = InstallStatus::Failed;
+  // What the command printed (standard output and error together), or why
+  // it failed, or for Manual why not and the command to run.
+  std::string output;
+  // The command that ran (or that the user must run, for Manual).
+  std::string command;
+};
+
+struct InstallRequest {
+  std::string folder;       // absolute folder holding the package
+  std::string packageName;  // file name inside it
+  bool asRoot = false;      // normally IsSuperuser(); tests choose
+};
+
+// LinuxInstallCommand is the command to run for the request: apt-get for
+// root, "sudo -n apt-get" otherwise (program names as found on PATH by
+// InstallToolPackage; here as bare names).
+InstallCommand LinuxInstallCommand(const InstallRequest& request);
+
+// ManualInstallCommand is the line a user types in another terminal:
+// "sudo apt-get install -y /abs/folder/<package>".
+std::string ManualInstallCommand(const InstallRequest& request);
+
+// InstallToolPackage runs the installation and waits for it.
+InstallOutcome InstallToolPackage(const InstallRequest& request);
+
+}  // namespace ondra::platform

@@ -1,0 +1,543 @@
+#include "utils/tarrow_download.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/addresses.h"
+#include "platform/environment.h"
+#include "platform/tool_install.h"
+#include "utils/log.h"
+#include "utils/sha256.h"
+
+namespace ondra::utils {
+namespace {
+
+namespace fs = std::filesystem;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trimmed(std::string_view text) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+struct UrlParts {
+  std::string scheme;
+  std::string host;
+};
+
+std::optional<UrlParts> SplitUrl(const std::string& url) {
+  GlobalInit();
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  if (!handle) return std::nullopt;
+  // Only absolute addresses with a scheme of their own.
+  if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+      CURLUE_OK) {
+    return std::nullopt;
+  }
+  UrlParts parts;
+  char* part = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return std::nullopt;
+  parts.scheme = Lower(part);
+  curl_free(part);
+  part = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return std::nullopt;
+  parts.host = Lower(part);
+  curl_free(part);
+  return parts;
+}
+
+// What one transfer knows when it ends.
+struct Transfer {
+  // Set up by the caller.
+  DownloadProgress* progress = nullptr;
+  std::chrono::milliseconds stall{};
+  std::uint64_t maxBytes = 0;
+  std::uint64_t rangeStart = 0;  // bytes already in the file; 0: no Range asked
+  // Body handling: Begin is called once before the first byte with the
+  // response code (200 or 206); Write for every piece.
+  std::function<bool(long code)> begin;
+  std::function<bool(std::string_view data)> write;
+
+  // Filled while it runs.
+  CURL* curl = nullptr;
+  bool begun = false;
+  bool stalled = false;
+  bool cancelled = false;
+  bool tooLarge = false;
+  bool writeFailed = false;
+  bool badRange = false;
+  std::uint64_t bodyBytes = 0;
+  std::string contentRange;  // of the latest response
+  curl_off_t lastNow = -1;
+  std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) transfer->contentRange.clear();
+  auto colon = line.find(':');
+  if (colon != std::string_view::npos && Lower(line.substr(0, colon)) == "content-range") {
+    transfer->contentRange = Trimmed(line.substr(colon + 1));
+  }
+  return size * count;
+}
+
+// "bytes 100-199/200" → start 100, whole 200 (0 for "*").
+bool ParseContentRange(const std::string& text, std::uint64_t& start, std::uint64_t& whole) {
+  unsigned long long first = 0, last = 0, size = 0;
+  if (std::sscanf(text.c_str(), "bytes %llu-%llu/%llu", &first, &last, &size) == 3) {
+    start = first;
+    whole = size;
+    return true;
+  }
+  if (std::sscanf(text.c_str(), "bytes %llu-%llu/*", &first, &last) == 2) {
+    start = first;
+    whole = 0;
+    return true;
+  }
+  return false;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  size_t bytes = size * count;
+  DownloadProgress& progress = *transfer->progress;
+  if (!transfer->begun) {
+    transfer->begun = true;
+    long code = 0;
+    curl_easy_getinfo(transfer->curl, CURLINFO_RESPONSE_CODE, &code);
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (code == 206 && transfer->rangeStart > 0) {
+      std::uint64_t start = 0, whole = 0;
+      if (!ParseContentRange(transfer->contentRange, start, whole) ||
+          start != transfer->rangeStart) {
+        transfer->badRange = true;
+        return 0;
+      }
+      progress.resumed = transfer->rangeStart;
+      progress.total = whole != 0 ? whole : length >= 0 ? transfer->rangeStart + length : 0;
+    } else {
+      // The whole file: whatever was kept from before is dropped.
+      code = 200;
+      progress.resumed = 0;
+      progress.total = length >= 0 ? static_cast<std::uint64_t>(length) : 0;
+    }
+    if (progress.total > transfer->maxBytes) {
+      transfer->tooLarge = true;
+      return 0;
+    }
+    if (transfer->begin && !transfer->begin(code)) {
+      transfer->writeFailed = true;
+      return 0;
+    }
+  }
+  transfer->bodyBytes += bytes;
+  if (progress.resumed + transfer->bodyBytes > transfer->maxBytes) {
+    transfer->tooLarge = true;
+    return 0;
+  }
+  if (!transfer->write(std::string_view(data, bytes))) {
+    transfer->writeFailed = true;
+    return 0;
+  }
+  progress.received = transfer->bodyBytes;
+  return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(user);
+  if (transfer->progress->cancel) {
+    transfer->cancelled = true;
+    return 1;
+  }
+  auto clock = std::chrono::steady_clock::now();
+  if (now != transfer->lastNow) {
+    transfer->lastNow = now;
+    transfer->lastByte = clock;
+  } else if (clock - transfer->lastByte >= transfer->stall) {
+    transfer->stalled = true;
+    return 1;
+  }
+  return 0;
+}
+
+std::string Seconds(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 == 0) return fmt::format("{} s", duration.count() / 1000);
+  return fmt::format("{:.1f} s", static_cast<double>(duration.count()) / 1000.0);
+}
+
+// Perform runs one transfer; the error text has no "error downloading" prefix.
+Result<> Perform(const std::string& url, const DownloadOptions& options, Transfer& transfer) {
+  if (auto allowed = CheckDownloadAddress(url); !allowed) return allowed;
+  GlobalInit();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) return Fail("cannot set up the HTTP client");
+  auto parts = SplitUrl(url);
+  bool https = parts && parts->scheme == "https";
+  char errorText[CURL_ERROR_SIZE] = {0};
+  CURL* c = curl.get();
+  transfer.curl = c;
+  transfer.stall = options.stallTimeout;
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caBundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.caBundle.c_str());
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "ondra");
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  std::string range;
+  if (transfer.rangeStart > 0) {
+    range = fmt::format("{}-", transfer.rangeStart);
+    curl_easy_setopt(c, CURLOPT_RANGE, range.c_str());
+  }
+  transfer.lastByte = std::chrono::steady_clock::now();
+  CURLcode code = curl_easy_perform(c);
+  if (code == CURLE_OK) {
+    if (!transfer.begun && transfer.begin && !transfer.begin(200)) {
+      return Fail("cannot write the downloaded file");
+    }
+    return {};
+  }
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (code == CURLE_HTTP_RETURNED_ERROR) {
+    return Fail(fmt::format("the server answered {} for {}", status, url));
+  }
+  if (transfer.cancelled) return Fail("the download was cancelled");
+  if (transfer.stalled) {
+    return Fail(fmt::format("timed out: no data arrived from {} for {}", url,
+                            Seconds(options.stallTimeout)));
+  }
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    return Fail(
+        fmt::format("the file at {} is larger than the limit of {} bytes", url, transfer.maxBytes));
+  }
+  if (transfer.badRange) {
+    return Fail(fmt::format("the server resumed {} at the wrong place", url));
+  }
+  if (transfer.writeFailed) return Fail("cannot write the downloaded file");
+  std::string detail = errorText[0] != '\0' ? Trimmed(errorText) : curl_easy_strerror(code);
+  switch (code) {
+    case CURLE_PARTIAL_FILE:
+      return Fail(fmt::format(
+          "the connection closed before the whole file arrived ({} of {} bytes) from {}",
+          transfer.progress->resumed + transfer.progress->received, transfer.progress->total, url));
+    case CURLE_OPERATION_TIMEDOUT:
+      return Fail(fmt::format("timed out connecting to {}: {}", url, detail));
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return Fail(fmt::format("cannot reach {}: {}", url, detail));
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+      return Fail(fmt::format("the secure connection to {} failed: {}", url, detail));
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+      return Fail(fmt::format("the server at {} closed the connection: {}", url, detail));
+    default:
+      return Fail(fmt::format("{}: {}", url, detail));
+  }
+}
+
+Result<std::string> HashFile(const std::string& path, Sha256& hash) {
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
+                                                          std::fclose);
+  if (!file) return Fail(fmt::format("cannot read {}", path));
+  char buffer[1 << 16];
+  while (size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
+    hash.Update(std::string_view(buffer, count));
+  }
+  if (std::ferror(file.get())) return Fail(fmt::format("cannot read {}", path));
+  return std::string();
+}
+
+std::string Hex(Sha256& hash) {
+  auto hex = Sha256Hex(hash.Finish());
+  return std::string(hex.data(), hex.size());
+}
+
+bool Is416(const Error& error) { return error.message().starts_with("the server answered 416"); }
+
+}  // namespace
+
+double DownloadProgress::Fraction() const {
+  std::uint64_t whole = total.load();
+  if (whole == 0) return 0;
+  double done = static_cast<double>(received.load() + resumed.load()) / static_cast<double>(whole);
+  return std::min(done, 1.0);
+}
+
+void DownloadProgress::Reset() {
+  received = 0;
+  resumed = 0;
+  total = 0;
+}
+
+bool IsLoopbackHost(std::string_view host) {
+  std::string name = Lower(host);
+  if (name == "localhost" || name == "[::1]" || name == "::1") return true;
+  // Dotted IPv4 of exactly four decimal parts, each 0-255, the first 127.
+  std::vector<int> parts;
+  std::string_view rest = name;
+  while (true) {
+    size_t dot = rest.find('.');
+    std::string_view part = rest.substr(0, dot);
+    if (part.empty() || part.size() > 3 || parts.size() == 4) return false;
+    int value = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    if (value > 255) return false;
+    parts.push_back(value);
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
+  }
+  if (parts.size() != 4) return false;
+  return parts[0] == 127;
+}
+
+Result<> CheckDownloadAddress(const std::string& url) {
+  auto parts = SplitUrl(url);
+  if (!parts || parts->host.empty()) {
+    return Fail(fmt::format("\"{}\" is not a web address", url));
+  }
+  if (parts->scheme == "https") return {};
+  if (parts->scheme == "http") {
+    if (IsLoopbackHost(parts->host)) return {};
+    return Fail(fmt::format(
+        "refusing plain HTTP to {}: the package is fetched over HTTPS only (plain HTTP is "
+        "allowed only to a loopback address: 127.0.0.0/8, ::1, localhost)",
+        parts->host));
+  }
+  return Fail(
+      fmt::format("refusing the address scheme \"{}\": only HTTPS is allowed", parts->scheme));
+}
+
+Result<std::string> ParseChecksumFile(std::string_view text) {
+  if (text.size() > 4096) return Fail("the checksum file is too long");
+  std::string_view rest = text;
+  // sha256sum's line: digest, blank, optional '*', name, line end.
+  if (rest.size() < 64) return Fail("the checksum file holds no SHA-256 digest");
+  std::string digest;
+  for (size_t i = 0; i < 64; ++i) {
+    char c = rest[i];
+    if (!std::isxdigit(static_cast<unsigned char>(c))) {
+      return Fail("the checksum file does not start with 64 hex digits");
+    }
+    digest += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  rest.remove_prefix(64);
+  // The first line ends the digest's record; only blank lines may follow.
+  size_t lineEnd = rest.find('\n');
+  std::string_view line = rest.substr(0, lineEnd);
+  std::string_view after = lineEnd == std::string_view::npos ? "" : rest.substr(lineEnd + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.empty() && line.front() != ' ' && line.front() != '\t') {
+    return Fail("the checksum file's digest is longer than 64 hex digits");
+  }
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+      return Fail("the checksum file holds a control character");
+    }
+  }
+  for (char c : after) {
+    if (c != '\n' && c != '\r' && c != ' ' && c != '\t') {
+      return Fail("the checksum file holds more than one line");
+    }
+  }
+  return digest;
+}
+
+Result<std::string> FetchText(const std::string& url, const DownloadOptions& options,
+                              std::uint64_t maxBytes) {
+  DownloadProgress progress;
+  std::string body;
+  Transfer transfer;
+  transfer.progress = &progress;
+  transfer.maxBytes = maxBytes;
+  transfer.begin = [&body](long) {
+    body.clear();
+    return true;
+  };
+  transfer.write = [&body](std::string_view data) {
+    body.append(data);
+    return true;
+  };
+  if (auto done = Perform(url, options, transfer); !done) return Fail(done.error());
+  return body;
+}
+
+Result<std::string> DownloadToFile(const std::string& url, const std::string& path,
+                                   const DownloadOptions& options, DownloadProgress& progress) {
+  progress.Reset();
+  std::error_code ignored;
+  std::uint64_t kept = 0;
+  if (options.resume && fs::is_regular_file(path, ignored)) {
+    kept = fs::file_size(path, ignored);
+    if (ignored) kept = 0;
+  }
+  if (kept >= options.maxBytes) kept = 0;
+  Sha256 hash;
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(nullptr, std::fclose);
+  Transfer transfer;
+  transfer.progress = &progress;
+  transfer.maxBytes = options.maxBytes;
+  transfer.rangeStart = kept;
+  std::string openError;
+  transfer.begin = [&](long code) {
+    hash.Reset();
+    if (code == 206) {
+      if (!HashFile(path, hash)) {
+        openError = fmt::format("cannot read {}", path);
+        return false;
+      }
+      file.reset(std::fopen(path.c_str(), "ab"));
+    } else {
+      file.reset(std::fopen(path.c_str(), "wb"));
+    }
+    if (!file) openError = fmt::format("cannot write {}", path);
+    return file != nullptr;
+  };
+  std::string writeError;
+  transfer.write = [&](std::string_view data) {
+    if (std::fwrite(data.data(), 1, data.size(), file.get()) != data.size()) {
+      writeError = fmt::format("cannot write {}", path);
+      return false;
+    }
+    hash.Update(data);
+    return true;
+  };
+  auto done = Perform(url, options, transfer);
+  bool closed = !file || std::fclose(file.release()) == 0;
+  if (!done) {
+    if (!openError.empty()) return Fail(openError);
+    if (!writeError.empty()) return Fail(writeError);
+    return Fail(done.error());
+  }
+  if (!closed) return Fail(fmt::format("cannot write {}", path));
+  return Hex(hash);
+}
+
+TarrowSource TarrowDownloadSource() {
+  auto package = platform::TarrowPackage();
+  std::string base = addresses::kDownloadServer;
+  if (auto setting = platform::GetEnv(kTarrowDownloadUrlSetting); setting && !setting->empty()) {
+    base = Trimmed(*setting);
+  }
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  TarrowSource source;
+  source.packageName = package.fileName;
+  source.packageUrl = base + package.serverPath + package.fileName;
+  source.checksumUrl = source.packageUrl + ".sha256";
+  if (auto bundle = platform::GetEnv(kTarrowCaBundleSetting); bundle && !bundle->empty()) {
+    source.caBundle = *bundle;
+  }
+  return source;
+}
+
+DownloadOptions TarrowDownloadOptions() {
+  DownloadOptions options;
+  options.caBundle = TarrowDownloadSource().caBundle;
+  return options;
+}
+
+Result<> DownloadTarrowPackage(const std::string& folder, const TarrowSource& source,
+                               const DownloadOptions& options, DownloadProgress& progress) {
+  constexpr const char* kDownloadError = "error downloading Tarrow";
+  progress.Reset();
+  DownloadOptions settings = options;
+  if (settings.caBundle.empty()) settings.caBundle = source.caBundle;
+  if (auto allowed = CheckDownloadAddress(source.packageUrl); !allowed) {
+    return FailWrap(kDownloadError, allowed.error());
+  }
+  log::Debug("Downloading the checksum {}", source.checksumUrl);
+  auto checksumText = FetchText(source.checksumUrl, settings);
+  if (!checksumText) {
+    return FailWrap(kDownloadError,
+                    Wrap("no checksum could be had for the package, so it was not downloaded",
+                         checksumText.error()));
+  }
+  auto expected = ParseChecksumFile(*checksumText);
+  if (!expected) {
+    return FailWrap(kDownloadError,
+                    Wrap(fmt::format("the checksum at {} cannot be read", source.checksumUrl),
+                         expected.error()));
+  }
+  const std::string finalPath = (fs::path(folder) / source.packageName).string();
+  const std::string partPath = finalPath + ".part";
+  std::error_code ignored;
+  if (!settings.resume) fs::remove(partPath, ignored);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    log::Debug("Downloading {} into {}", source.packageUrl, partPath);
+    auto digest = DownloadToFile(source.packageUrl, partPath, settings, progress);
+    bool resumed = progress.resumed > 0;
+    if (!digest) {
+      if (Is416(digest.error()) && attempt == 0) {
+        fs::remove(partPath, ignored);  // a stale partial file the server cannot resume
+        continue;
+      }
+      return FailWrap(kDownloadError, digest.error());
+    }
+    if (*digest != *expected) {
+      fs::remove(partPath, ignored);
+      if (resumed && attempt == 0) {
+        log::Debug("The resumed package did not match its checksum; downloading it whole");
+        continue;
+      }
+      return Fail(fmt::format(
+          "error checking Tarrow's package: its SHA-256 {} does not match the published checksum "
+          "{}; the download was removed and nothing was installed",
+          *digest, *expected));
+    }
+    fs::rename(partPath, finalPath, ignored);
+    if (ignored) {
+      fs::remove(partPath, ignored);
+      return Fail(
+          fmt::format("{}: cannot move the package into place as {}", kDownloadError, finalPath));
+    }
+    return {};
+  }
+  return Fail(fmt::format("{}: the server could not resume the download", kDownloadError));
+}
+
+}  // namespace ondra::utils

@@ -1,0 +1,336 @@
+// The package download against a real HTTP server on the loopback address:
+// the checksum rule, the server's failures, the stall timeout, resuming, the
+// size cap, the loopback-only rule for plain HTTP, and a real proxy.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "unit/tarrow_install/tarrow_fixture.h"
+#include "utils/tarrow_download.h"
+
+namespace ondra::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class Download : public TarrowTest {
+ protected:
+  Result<> Run(const utils::DownloadOptions& options = QuickOptions()) {
+    return utils::DownloadTarrowPackage(Work().string(), Source(), options, progress_);
+  }
+  bool Has(const std::string& name) const { return fs::exists(Work() / name); }
+  utils::DownloadProgress progress_;
+};
+
+TEST(ChecksumFile, ReadsWhatSha256sumWritesAndNothingElse) {
+  const std::string digest(64, 'a');
+  const std::string upper = "ABCDEF0123456789" + std::string(48, 'F');
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {digest, true},
+      {digest + "\n", true},
+      {digest + "\r\n", true},
+      {digest + "  ostrand-tarrow-amd64-latest.deb\n", true},
+      {digest + " *ostrand-tarrow-amd64-latest.deb\n", true},
+      {digest + "\tname\n\n", true},
+      {upper + "\n", true},
+      {"", false},
+      {"not a checksum\n", false},
+      {std::string(63, 'a') + "\n", false},
+      {std::string(65, 'a') + "\n", false},
+      {std::string(63, 'a') + "g", false},
+      {digest + "  a\nsecond line\n", false},
+      {digest + "  a\x01" + "b\n", false},
+      {std::string(5000, 'a'), false},
+  };
+  for (const auto& c : cases) {
+    auto parsed = utils::ParseChecksumFile(c.text);
+    EXPECT_EQ(parsed.has_value(), c.ok) << ::testing::PrintToString(c.text.substr(0, 80));
+  }
+  EXPECT_EQ(*utils::ParseChecksumFile(upper), "abcdef0123456789" + std::string(48, 'f'));
+  // An error never quotes the file.
+  auto bad = utils::ParseChecksumFile("secret-token-xyz");
+  ASSERT_FALSE(bad);
+  EXPECT_THAT(bad.error().message(), ::testing::Not(HasSubstr("secret")));
+}
+
+TEST(DownloadAddress, PlainHttpOnlyToLoopback) {
+  struct Case {
+    std::string url;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"https://downloads.ostrand.example/x.deb", true},
+      {"http://127.0.0.1:8080/x.deb", true},
+      {"http://127.45.6.7/x.deb", true},
+      {"http://localhost:9/x.deb", true},
+      {"http://LOCALHOST/x.deb", true},
+      {"http://[::1]:8080/x.deb", true},
+      {"http://downloads.ostrand.example/x.deb", false},
+      {"http://192.0.2.10/x.deb", false},
+      {"http://10.0.0.1/x.deb", false},
+      {"http://128.0.0.1/x.deb", false},
+      {"http://127.0.0.1.example/x.deb", false},
+      {"http://[::2]/x.deb", false},
+      {"ftp://127.0.0.1/x.deb", false},
+      {"file:///etc/passwd", false},
+      {"not an address", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utils::CheckDownloadAddress(c.url).has_value(), c.allowed) << c.url;
+  }
+  auto refused = utils::CheckDownloadAddress("http://192.0.2.10/x.deb");
+  EXPECT_THAT(refused.error().message(), HasSubstr("refusing plain HTTP to 192.0.2.10"));
+}
+
+TEST_F(Download, PlainHttpToAnotherHostIsRefusedBeforeAnyConnection) {
+  auto source = Source();
+  // TEST-NET-1: never reached, the address is refused first.
+  source.packageUrl = "http://192.0.2.10" + std::string(kPackagePath);
+  source.checksumUrl = source.packageUrl + ".sha256";
+  auto done = utils::DownloadTarrowPackage(Work().string(), source, QuickOptions(), progress_);
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(),
+              StartsWith("error downloading Tarrow: refusing plain HTTP to 192.0.2.10"));
+  EXPECT_TRUE(fs::is_empty(Work()));
+}
+
+TEST_F(Download, APackageWhoseChecksumMatchesIsPutInPlace) {
+  Publish(PackageBytes(300'000));
+  ASSERT_TRUE(Run()) << Run().error().message();
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  EXPECT_FALSE(Has(std::string(kPackageName) + ".part"));
+  EXPECT_DOUBLE_EQ(progress_.Fraction(), 1.0);
+  EXPECT_EQ(progress_.total, 300'000u);
+}
+
+TEST_F(Download, ServerErrorsAreToldWithTheirStatus) {
+  struct Case {
+    int status;
+    bool onChecksum;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {404, false, "error downloading Tarrow: the server answered 404 for http://"},
+      {500, false, "error downloading Tarrow: the server answered 500 for http://"},
+      {404, true, "error downloading Tarrow: no checksum could be had for the package"},
+      {500, true, "error downloading Tarrow: no checksum could be had for the package"},
+  };
+  for (const auto& c : cases) {
+    Publish(PackageBytes(1000));
+    LoopbackHttpServer::Response failing;
+    failing.status = c.status;
+    failing.body = "failure page";
+    server_.Serve(c.onChecksum ? std::string(kPackagePath) + ".sha256" : kPackagePath, failing);
+    auto done = Run();
+    ASSERT_FALSE(done) << c.status;
+    EXPECT_THAT(done.error().message(), StartsWith(c.expected));
+    EXPECT_THAT(done.error().message(), HasSubstr(std::to_string(c.status)));
+    EXPECT_FALSE(Has(kPackageName));
+  }
+}
+
+TEST_F(Download, AMissingChecksumDownloadsNothing) {
+  server_.Serve(kPackagePath, PackageBytes(1000));
+  auto done = Run();
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message(),
+            "error downloading Tarrow: no checksum could be had for the package, so it was not "
+            "downloaded: the server answered 404 for " +
+                server_.Url(kPackagePath) + ".sha256");
+  EXPECT_TRUE(fs::is_empty(Work()));
+  EXPECT_TRUE(server_.RequestsFor(kPackagePath).empty());
+}
+
+TEST_F(Download, AWrongChecksumRemovesTheDownloadAndLeavesNoPackage) {
+  Publish(PackageBytes(5000));
+  server_.Serve(std::string(kPackagePath) + ".sha256", HexSha256("other") + "  x\n");
+  auto done = Run();
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(),
+              StartsWith("error checking Tarrow's package: its SHA-256 " + HexSha256(package_) +
+                         " does not match the published checksum " + HexSha256("other")));
+  EXPECT_TRUE(fs::is_empty(Work()));
+}
+
+TEST_F(Download, AnUnreadableChecksumFileStops) {
+  Publish(PackageBytes(5000));
+  server_.Serve(std::string(kPackagePath) + ".sha256", "<html>gateway</html>");
+  auto done = Run();
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(), HasSubstr("the checksum at"));
+  EXPECT_TRUE(fs::is_empty(Work()));
+}
+
+TEST_F(Download, ABodyCutShortFailsKeepsOnlyThePartialFileAndIsResumedLater) {
+  Publish(PackageBytes(200'000));
+  LoopbackHttpServer::Response broken;
+  broken.body = package_;
+  broken.mode = LoopbackHttpServer::Mode::BreakHalfway;
+  server_.Serve(kPackagePath, broken);
+  auto done = Run();
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(),
+              StartsWith("error downloading Tarrow: the connection closed before the whole file "
+                         "arrived (100000 of 200000 bytes)"));
+  EXPECT_FALSE(Has(kPackageName));
+  ASSERT_TRUE(Has(std::string(kPackageName) + ".part"));
+  EXPECT_EQ(fs::file_size(Work() / (std::string(kPackageName) + ".part")), 100'000u);
+
+  // The next start asks for the rest only.
+  server_.Serve(kPackagePath, package_);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  auto requests = server_.RequestsFor(kPackagePath);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Header("Range"), "bytes=100000-");
+  EXPECT_EQ(progress_.resumed, 100'000u);
+  EXPECT_EQ(progress_.received, 100'000u);
+  EXPECT_EQ(progress_.total, 200'000u);
+}
+
+TEST_F(Download, AServerThatIgnoresTheRangeStartsOver) {
+  Publish(PackageBytes(50'000));
+  std::ofstream(Work() / (std::string(kPackageName) + ".part"), std::ios::binary)
+      << package_.substr(0, 1000);
+  LoopbackHttpServer::Response whole;
+  whole.body = package_;
+  whole.ranges = false;
+  server_.Serve(kPackagePath, whole);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  EXPECT_EQ(progress_.resumed, 0u);
+}
+
+TEST_F(Download, AStalePartialFileThatDoesNotMatchIsDownloadedAgainWhole) {
+  Publish(PackageBytes(50'000));
+  std::ofstream(Work() / (std::string(kPackageName) + ".part"), std::ios::binary)
+      << std::string(1000, 'x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  auto requests = server_.RequestsFor(kPackagePath);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Header("Range"), "bytes=1000-");
+  EXPECT_EQ(requests[1].Header("Range"), "");
+}
+
+TEST_F(Download, APartialFileAsLongAsThePackageIsStartedOver) {
+  Publish(PackageBytes(20'000));
+  std::ofstream(Work() / (std::string(kPackageName) + ".part"), std::ios::binary)
+      << std::string(30'000, 'x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+}
+
+TEST_F(Download, AServerThatNeverAnswersTimesOut) {
+  Publish(PackageBytes(1000));
+  LoopbackHttpServer::Response silent;
+  silent.mode = LoopbackHttpServer::Mode::Silent;
+  server_.Serve(kPackagePath, silent);
+  auto start = std::chrono::steady_clock::now();
+  auto done = Run();
+  auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message(), "error downloading Tarrow: timed out: no data arrived from " +
+                                        server_.Url(kPackagePath) + " for 1 s");
+  EXPECT_LT(took, std::chrono::seconds(6));
+  EXPECT_FALSE(Has(kPackageName));
+}
+
+TEST_F(Download, ASlowButSteadyServerIsNotAStall) {
+  LoopbackHttpServer::Response slow;
+  slow.body = PackageBytes(40'000);
+  slow.mode = LoopbackHttpServer::Mode::Slow;
+  slow.chunk = 4000;
+  slow.pause = std::chrono::milliseconds(300);  // 3 s in all, no gap of 1 s
+  Publish(slow.body);
+  server_.Serve(kPackagePath, slow);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadAll(Work() / kPackageName), slow.body);
+}
+
+TEST_F(Download, APackageOverTheSizeCapIsRefused) {
+  Publish(PackageBytes(10'000));
+  auto options = QuickOptions();
+  options.maxBytes = 4096;
+  auto done = Run(options);
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(), HasSubstr("is larger than the limit of 4096 bytes"));
+  EXPECT_FALSE(Has(kPackageName));
+}
+
+TEST_F(Download, NothingListeningIsToldClearly) {
+  auto source = Source();
+  server_.Stop();
+  auto done = utils::DownloadTarrowPackage(Work().string(), source, QuickOptions(), progress_);
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(),
+              StartsWith("error downloading Tarrow: no checksum could be had for the package, so "
+                         "it was not downloaded: cannot reach http://127.0.0.1:"));
+}
+
+TEST_F(Download, TheServerAddressSettingReplacesTheBase) {
+  SetEnv(utils::kTarrowDownloadUrlSetting, "http://127.0.0.1:4567/mirror/");
+  SetEnv(utils::kTarrowCaBundleSetting, "/etc/mirror-ca.pem");
+  auto source = utils::TarrowDownloadSource();
+  EXPECT_EQ(source.packageUrl,
+            "http://127.0.0.1:4567/mirror/linux/ostrand-tools/ostrand-tarrow-amd64-latest.deb");
+  EXPECT_EQ(source.checksumUrl, source.packageUrl + ".sha256");
+  EXPECT_EQ(source.caBundle, "/etc/mirror-ca.pem");
+  EXPECT_EQ(utils::TarrowDownloadOptions().caBundle, "/etc/mirror-ca.pem");
+
+  SetEnv(utils::kTarrowDownloadUrlSetting, std::nullopt);
+  SetEnv(utils::kTarrowCaBundleSetting, std::nullopt);
+  EXPECT_EQ(
+      utils::TarrowDownloadSource().packageUrl,
+      "https://downloads.ostrand.example/linux/ostrand-tools/ostrand-tarrow-amd64-latest.deb");
+  EXPECT_EQ(utils::TarrowDownloadSource().caBundle, "");
+}
+
+TEST_F(Download, GoesThroughTheProxyNamedInTheEnvironment) {
+  if (!StartProxy()) GTEST_SKIP() << "tinyproxy is not installed";
+  Publish(PackageBytes(100'000));
+  SetEnv("http_proxy", ProxyUrl());
+  SetEnv("HTTP_PROXY", std::nullopt);
+  SetEnv("all_proxy", std::nullopt);
+  SetEnv("no_proxy", std::nullopt);
+  SetEnv("NO_PROXY", std::nullopt);
+  ASSERT_TRUE(Run()) << Run().error().message();
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  auto requests = server_.RequestsFor(kPackagePath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_THAT(requests[0].Header("Via"), HasSubstr("tinyproxy"));
+  EXPECT_THAT(server_.RequestsFor(std::string(kPackagePath) + ".sha256").at(0).Header("Via"),
+              HasSubstr("tinyproxy"));
+  EXPECT_THAT(ProxyLog(), HasSubstr(kPackageName));
+}
+
+TEST_F(Download, NoProxySendsTheRequestStraightToTheServer) {
+  if (!StartProxy()) GTEST_SKIP() << "tinyproxy is not installed";
+  Publish(PackageBytes(1000));
+  SetEnv("http_proxy", ProxyUrl());
+  SetEnv("no_proxy", "127.0.0.1");
+  ASSERT_TRUE(Run());
+  auto requests = server_.RequestsFor(kPackagePath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Header("Via"), "");
+}
+
+TEST_F(Download, AFailingProxyIsTold) {
+  Publish(PackageBytes(1000));
+  // A loopback port where nothing listens.
+  SetEnv("http_proxy", "http://127.0.0.1:1");
+  SetEnv("no_proxy", std::nullopt);
+  SetEnv("NO_PROXY", std::nullopt);
+  auto done = Run();
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(), HasSubstr("cannot reach"));
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
+}  // namespace
+}  // namespace ondra::testing
