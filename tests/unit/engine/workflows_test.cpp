@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ondra::wizard::workflows {
@@ -97,6 +99,42 @@ TEST(Registry, DefaultHoldsBothWorkflowNames) {
   ASSERT_EQ(registry.size(), 2u);
   EXPECT_EQ(registry.at(kInstall).WorkflowName, "kxInstall");
   EXPECT_EQ(registry.at(kUpgrade).WorkflowName, "kxUpgrade");
+}
+
+// The program's two workflows as the steps count them, and the steps that
+// screens jump to by name.
+TEST(Registry, DefaultWorkflowsNumberTheirStepsAndNameTheJumpTargets) {
+  struct Case {
+    const char* workflow;
+    std::vector<int> numbers;
+    int total;
+    std::vector<std::pair<std::string, int>> named;  // name, its step's position
+  };
+  const Case cases[] = {
+      {kInstall,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 17, 18},
+       18,
+       {{"version", 6}}},
+      {kUpgrade,
+       {1, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 7, 8, 9},
+       9,
+       {{"sshcredentials", 3}, {"conversionRequired", 7}, {"version", 12}}},
+  };
+  for (const Case& c : cases) {
+    Workflow workflow = Lookup(DefaultRegistry(), c.workflow);
+    NumberSteps(workflow);
+    EXPECT_EQ(Numbers(workflow), c.numbers) << c.workflow;
+    EXPECT_EQ(workflow.TotalSteps, c.total) << c.workflow;
+    std::vector<std::pair<std::string, int>> named;
+    int position = 0;
+    for (const Stage& stage : *workflow.Stages) {
+      for (const Step& step : stage.Steps) {
+        if (!step.Name.empty()) named.emplace_back(step.Name, position);
+        ++position;
+      }
+    }
+    EXPECT_EQ(named, c.named) << c.workflow;
+  }
 }
 
 }  // namespace

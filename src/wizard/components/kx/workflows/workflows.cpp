@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "wizard/components/kx/workflows/install_workflow.h"
+#include "wizard/components/kx/workflows/upgrade_workflow.h"
 
 namespace ondra::wizard::workflows {
 
@@ -67,9 +68,7 @@ namespace {
 Registry BuildRegistry() {
   Registry registry;
   registry.emplace(kInstall, InstallWorkflow());
-  // The upgrade's stages come with its screens; until then the name exists
-  // with no stages, and selecting it keeps the user on the welcome screen.
-  registry.emplace(kUpgrade, MakeWorkflow(kUpgrade, {}));
+  registry.emplace(kUpgrade, UpgradeWorkflow());
   return registry;
 }
 

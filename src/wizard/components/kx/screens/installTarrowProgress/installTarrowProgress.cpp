@@ -66,7 +66,10 @@ tui::Cmd Later(std::chrono::milliseconds pace, tui::Msg msg) {
 }  // namespace
 
 Tasks Tasks::Real() {
-  return {getTarrow::StartTarrowDownload, getTarrow::StartInstallTarrow,
+  return {[](Fractions fractions) { getTarrow::StartTarrowDownload(std::move(fractions)); },
+          [](Fractions fractions, Output output) {
+            getTarrow::StartInstallTarrow(std::move(fractions), std::move(output));
+          },
           installTarrow::CheckInstalledTarrow};
 }
 
