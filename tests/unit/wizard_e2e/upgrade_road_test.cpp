@@ -25,17 +25,17 @@ const Visit kCurrent{
     "Upgrade - Current installation information", 56, "retrieved successfully", {"enter"}};
 const Visit kVersion{"Upgrade - Version", 67, "2025.8.0", {"enter"}};
 const Visit kDirect{"Upgrade - Upgrade method", 78, "direct upgrade", {"down", "enter"}};
-const Visit kReview{"Upgrade - Review and upgrade", 89, "Press ENTER to run the upgrade", {"enter"}};
+const Visit kReview{
+    "Upgrade - Review and upgrade", 89, "Press ENTER to run the upgrade", {"enter"}};
 const Visit kSuccess{"Upgrade - Review and upgrade", 0, "You successfully upgraded Kolvex!", {}};
 
 // What discovery finds: the installed release, and whether it needs the
 // conversion first.
 std::map<std::string, std::string> Installed(const std::string& release, bool convert = false,
                                              const std::string& hosts = "") {
-  return {{"TARROW_SIM_INFRA_VALUE", R"({"kx_version":")" + release +
-                                         R"(","primary_host":"kx.example.com")" + hosts +
-                                         R"(,"convert_required":)" +
-                                         (convert ? "true" : "false") + "}"}};
+  return {{"TARROW_SIM_INFRA_VALUE",
+           R"({"kx_version":")" + release + R"(","primary_host":"kx.example.com")" + hosts +
+               R"(,"convert_required":)" + (convert ? "true" : "false") + "}"}};
 }
 
 // Installed before 2023.4.0, upgraded past it: the success screen offers
@@ -97,10 +97,10 @@ TEST_F(UpgradeRoad, UpgradeWithAPasswordAndNoWarning) {
 // An installation the module does not manage yet: the question, the
 // changes and the confirmation, the conversion run, then on to the release.
 TEST_F(UpgradeRoad, ConversionRoadToTheReleaseScreen) {
-  Terminal& t = Start(
-      "success", 100, 30,
-      Installed("2023.8.8", true,
-                R"(,"replica_host":"replica.example.com","compilers":["c1.example.com"])"));
+  Terminal& t =
+      Start("success", 100, 30,
+            Installed("2023.8.8", true,
+                      R"(,"replica_host":"replica.example.com","compilers":["c1.example.com"])"));
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
            kNoSsh,
@@ -141,10 +141,7 @@ TEST_F(UpgradeRoad, CannotUpgradeShowsItsDetails) {
             0,
             "Kolvex version: 2025.8.0",
             {"x"}},
-           {"Upgrade - Current installation information - Details",
-            0,
-            "Release Date:",
-            {}}});
+           {"Upgrade - Current installation information - Details", 0, "Release Date:", {}}});
   Leave(t);
 }
 
@@ -162,7 +159,7 @@ TEST_F(UpgradeRoad, DiscoveryFailureRetryAndTheJumpBack) {
             "It was not possible to fetch the required information",
             {"ctrl+r"}},
            {"Upgrade - Primary server", 11, "kx.example.com", {"enter"}},
-           kNoSsh});
+           {"Upgrade - SSH credentials", 22, "[*] No, authentication", {"enter"}}});
   // Discovery fails again; the record of each failed run is kept.
   ASSERT_TRUE(t.WaitForText("It was not possible to fetch")) << t.Screen();
   EXPECT_EQ(PlanRuns("installer::get_infra_summary").size(), 2u);
@@ -174,8 +171,7 @@ TEST_F(UpgradeRoad, BackFromTheCurrentInstallationToTheSshStep) {
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
            kNoSsh,
-           {"Upgrade - Current installation information", 56, "retrieved successfully",
-            {"ctrl+b"}},
+           {"Upgrade - Current installation information", 56, "retrieved successfully", {"ctrl+b"}},
            {"Upgrade - SSH credentials", 22, "Select an option", {}}});
   Leave(t);
 }
@@ -183,15 +179,24 @@ TEST_F(UpgradeRoad, BackFromTheCurrentInstallationToTheSshStep) {
 // A failing upgrade, retried twice: first from the release screen with
 // every answer kept, then from the start with the answers cleared.
 TEST_F(UpgradeRoad, UpgradeFailureAndBothRetries) {
-  Terminal& t = Start("success", 100, 30,
-                      {{"TARROW_SIM_PLAN_SCENARIOS", "corvane::upgrade=fail"},
-                       {"TARROW_SIM_INFRA_VALUE",
-                        R"({"kx_version":"2023.8.8","primary_host":"kx.example.com"})"}});
-  const Visit failed{
-      "Upgrade - Review and upgrade", 0, "Your upgrade is incomplete.", {"ctrl+r"}};
-  Walk(t, {kWelcomeUpgrade, kPrimary, kNoSsh, kCurrent, kVersion, kDirect, kReview, failed,
+  Terminal& t = Start(
+      "success", 100, 30,
+      {{"TARROW_SIM_PLAN_SCENARIOS", "corvane::upgrade=fail"},
+       {"TARROW_SIM_INFRA_VALUE", R"({"kx_version":"2023.8.8","primary_host":"kx.example.com"})"}});
+  const Visit failed{"Upgrade - Review and upgrade", 0, "Your upgrade is incomplete.", {"ctrl+r"}};
+  Walk(t, {kWelcomeUpgrade,
+           kPrimary,
+           kNoSsh,
+           kCurrent,
+           kVersion,
+           kDirect,
+           kReview,
+           failed,
            {"Retry upgrade", 0, "No, I want to review", {"down", "enter"}},
-           kVersion, kDirect, kReview, failed,
+           kVersion,
+           kDirect,
+           kReview,
+           failed,
            {"Retry upgrade", 0, "Yes, I want to start a new upgrade setup.", {"enter"}},
            {"Upgrade - Primary server", 11, "Enter the hostname", {}}});
   EXPECT_EQ(t.Screen().find("kx.example.com"), std::string::npos) << t.Screen();
