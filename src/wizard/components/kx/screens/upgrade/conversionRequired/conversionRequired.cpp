@@ -67,7 +67,8 @@ tui::Cmd Model::onKey(const tui::KeyMsg& key) {
       if (cursor.position != 0) return tui::Quit();
       return tui::Sequence({SaveDataCmd(chrome.ToggleState()), NextScreenCmd()});
     case ChromeKey::Back:
-      // The credentials may be what made discovery see the wrong host.
+      // Going back one step would land on discovery, which runs again on
+      // every visit; the credentials before it are what the user can change.
       return tui::Sequence({SetWorkflowCmd(kWorkflow), GoToScreenCmd(kBackStep)});
     case ChromeKey::Exit:
       return tui::Sequence({SaveDataCmd(chrome.ToggleState()), GoToWarningScreenCmd()});
