@@ -71,11 +71,15 @@ class Discovery : public testing_support::SimulatorEnv {
       model = *still;
       if (tui::MsgAs<runkit::channelClosedMsg>(msg)) return dt::RunCmd(result.cmd);
       for (ScreenSize size : dt::CheckedSizes()) EXPECT_TRUE(dt::Fits(model.View(size), size));
+      lastRunningView_ = dt::Plain(model, {100, 30});
       cmd = result.cmd;
     }
     ADD_FAILURE() << "the run ended without its end";
     return {};
   }
+
+  // The screen as drawn before the run's end cleared its logs.
+  std::string lastRunningView_;
 
   std::vector<std::string> Records() {
     std::vector<std::string> names;
@@ -233,6 +237,24 @@ TEST_F(Discovery, TheFullResultIsSavedForTheLaterSteps) {
   EXPECT_EQ(*DataAs<std::string>(saved, "primary_postgresql_host"), "db.example.com");
   EXPECT_EQ(*DataAs<std::string>(saved, "replica_postgresql_host"), "db2.example.com");
   EXPECT_EQ(model.installationDetails.primary_host, "kx-primary.internal.example");
+  // The page while it ran: the workflow's step, the milestones marked.
+  EXPECT_TRUE(lastRunningView_.starts_with("Upgrade - Current installation information"));
+  EXPECT_THAT(lastRunningView_, HasSubstr("Progress: 43%"));
+  EXPECT_THAT(lastRunningView_, HasSubstr(" Fetching details about your current installation\n\n"
+                                          "Retrieving information from your primary server might "
+                                          "take a few minutes.\n\n"));
+  EXPECT_THAT(lastRunningView_, HasSubstr("🔨 Started: plan installer::get_infra_summary"));
+  EXPECT_THAT(lastRunningView_, HasSubstr("🏁 Finished: task installer::get_infra_summary"));
+  EXPECT_THAT(lastRunningView_, Not(HasSubstr("Starting: task")));
+  EXPECT_TRUE(lastRunningView_.ends_with("\n ↑↓: scroll")) << lastRunningView_;
+  // Data or a start message arriving again (back from the exit warning)
+  // starts nothing, and keys only scroll.
+  EXPECT_FALSE(model.Update(ReceiveDataMsg{DiscoveryData()}).cmd);
+  EXPECT_FALSE(model.Update(fetchInstallDetailsMsg{}).cmd);
+  EXPECT_FALSE(model.Update(dt::Key("ctrl+e")).cmd);
+  EXPECT_EQ(dt::Outcome(model.Update(tui::WindowSizeMsg{80, 24}).cmd),
+            std::vector<std::string>{"clear"});
+  EXPECT_EQ(RecordedLines(RecordPath()).size(), 1u);
   // The milestones of the run reached the screen and the log file.
   std::string logFile = ReadAll("ondra.log");
   EXPECT_THAT(logFile, HasSubstr(" Started: plan installer::get_infra_summary\n"));
