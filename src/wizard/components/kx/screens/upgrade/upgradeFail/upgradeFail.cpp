@@ -1,0 +1,75 @@
+#include "wizard/components/kx/screens/upgrade/upgradeFail/upgradeFail.h"
+
+#include <fmt/format.h>
+
+#include "tui/style/style.h"
+#include "wizard/common/messages.h"
+#include "wizard/components/kx/screens/installRetry/installRetry.h"
+#include "wizard/components/kx/screens/upgrade/upgradeFail/texts.h"
+#include "wizard/utils/runScreen/runScreen.h"
+
+namespace ondra::wizard::screens::upgrade::upgradeFail {
+
+Model::Model(std::vector<std::string> log, std::string logPath, std::string paramsPath,
+             std::string stepText, std::string totalText, std::string recordProblem,
+             ScreenSize size)
+    : chrome({"Scroll", "Exit", "Retry"}, true),
+      logContent(log, size),
+      logFilePath(std::move(logPath)),
+      paramsFilePath(std::move(paramsPath)),
+      StepNumber(std::move(stepText)),
+      TotalSteps(std::move(totalText)),
+      recordProblem(std::move(recordProblem)) {}
+
+Model NewModel(std::vector<std::string> fullLog, std::string logPath, std::string paramsPath,
+               std::string stepText, std::string totalText, std::string recordProblem) {
+  return Model(std::move(fullLog), std::move(logPath), std::move(paramsPath), std::move(stepText),
+               std::move(totalText), std::move(recordProblem), CurrentScreenSize());
+}
+
+tui::Cmd Model::Init() {
+  return tui::Batch({tui::ClearScreen(), GetDataCmd({kToggledControlsKey})});
+}
+
+std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
+  Model next = *this;
+  next.chrome.Apply(msg);
+  if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
+    next.logContent.Resize({size->width, size->height});
+    return {next, tui::ClearScreen()};
+  }
+  const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
+  if (key == nullptr) return {next, {}};
+  if (key->key == "ctrl+r") {
+    return {next, GotoSubscreenCmd(installRetry::NewModel(kRetryPath))};
+  }
+  switch (next.chrome.HandleKey(*key)) {
+    case ChromeKey::Exit:
+      return {next, GoToWarningScreenCmd()};
+    case ChromeKey::Handled:  // the full help flipped
+      return {next, SaveDataCmd(next.chrome.ToggleState())};
+    case ChromeKey::Continue:
+    case ChromeKey::Back:
+    case ChromeKey::Unhandled:
+      next.logContent.Scroll(*key);
+      return {next, {}};
+  }
+  return {next, {}};
+}
+
+std::string Model::View() const { return View(CurrentScreenSize()); }
+
+std::string Model::View(ScreenSize size) const {
+  std::string body = kIncomplete + logContent.View(size) + "\n\n";
+  std::string tail = kDetails;
+  tail += fmt::format(fmt::runtime(kLogFile), logFilePath);
+  tail += fmt::format(fmt::runtime(kParamsFile), paramsFilePath);
+  body += tui::style::Wrap(tail, size.width);
+  if (!recordProblem.empty()) {
+    body += tui::style::Wrap(runkit::RecordProblemLine(recordProblem, paramsFilePath), size.width) +
+            "\n";
+  }
+  return PrintWithLayout(GetTitle(kTitle, -1, -1, size.width), body, chrome.HelpBar(), size);
+}
+
+}  // namespace ondra::wizard::screens::upgrade::upgradeFail
