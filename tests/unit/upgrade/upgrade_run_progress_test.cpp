@@ -373,6 +373,23 @@ TEST_F(UpgradeRun, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   Run(model, cmd);
 }
 
+TEST_F(UpgradeRun, ARunnerThatCannotStartLeavesTheErrorState) {
+  // A working directory that no longer exists: no project folder path.
+  std::filesystem::create_directory(dir_ / "gone");
+  std::filesystem::current_path(dir_ / "gone");
+  std::filesystem::remove(dir_ / "gone");
+  Model model = NewModel();
+  EXPECT_FALSE(Start(model));
+  std::filesystem::current_path(dir_);
+  EXPECT_TRUE(model.run.InErrorState());
+  const auto rows = run_testing::Rows(model.View());
+  EXPECT_TRUE(rows.front().starts_with("Upgrade - Review and upgrade")) << rows.front();
+  EXPECT_EQ(rows.back(), "CTRL+E: exit");
+  EXPECT_THAT(tui::style::StripAnsi(model.View()), HasSubstr("💔 Something went wrong!"));
+  EXPECT_TRUE(RecordedLines(RecordPath()).empty());
+  EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(UpgradeRun, DrawingsFitBothTerminalSizes) {
   Scenario("success");
   Model model = NewModel();
