@@ -390,6 +390,33 @@ TEST_F(UpgradeRun, ARunnerThatCannotStartLeavesTheErrorState) {
   EXPECT_TRUE(Records().empty());
 }
 
+TEST_F(UpgradeRun, AnUnwritableDataFolderIsNamedAndTheRecordGoesBesideTheLog) {
+  std::ofstream("data") << "not a folder";
+  for (const char* scenario : {"success", "fail"}) {
+    Scenario(scenario);
+    Model model = NewModel();
+    Ran ran = Run(model, Start(model, PrimaryOnlyData()));
+    std::string path;
+    std::string view;
+    if (const auto* success = ran.outcome.As<upgradeSuccess::Model>()) {
+      EXPECT_FALSE(success->recordProblem.empty());
+      path = success->paramsFilePath;
+      view = success->View(ScreenSize{100, 30});
+    } else if (const auto* failure = ran.outcome.As<upgradeFail::Model>()) {
+      EXPECT_FALSE(failure->recordProblem.empty());
+      path = failure->paramsFilePath;
+      view = failure->View(ScreenSize{100, 30});
+    }
+    ASSERT_FALSE(path.empty()) << scenario;
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::current_path());
+    EXPECT_TRUE(std::filesystem::path(path).filename().string().starts_with(std::string(scenario) +
+                                                                            "_upgrade_"))
+        << path;
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(path))["primary_host"], "p.example");
+    EXPECT_THAT(run_testing::Flat(view), HasSubstr("could not be saved in the data folder"));
+  }
+}
+
 TEST_F(UpgradeRun, DrawingsFitBothTerminalSizes) {
   Scenario("success");
   Model model = NewModel();
