@@ -5,6 +5,8 @@
 #include "wizard/components/kx/screens/database/database.h"
 #include "wizard/components/kx/screens/databaseReplica/databaseReplica.h"
 #include "wizard/components/kx/screens/direct_download/direct_download.h"
+#include "wizard/components/kx/screens/installTarrow/installTarrow.h"
+#include "wizard/components/kx/screens/installTarrowProgress/installTarrowProgress.h"
 #include "wizard/components/kx/screens/phase1/compilerCalulation/compilerCalulation.h"
 #include "wizard/components/kx/screens/phase1/compilers/compilers.h"
 #include "wizard/components/kx/screens/phase1/disasterRecovery/disasterRecovery.h"
@@ -19,7 +21,6 @@
 #include "wizard/components/kx/screens/sshKeyFilePicker/sshKeyFilePicker.h"
 #include "wizard/components/kx/screens/sshUser/sshUser.h"
 #include "wizard/components/kx/screens/summary/summary.h"
-#include "wizard/components/kx/screens/tarrowUnsupported/tarrowUnsupported.h"
 #include "wizard/components/kx/screens/version/version.h"
 #include "wizard/components/kx/workflows/conditions.h"
 #include "wizard/components/kx/workflows/workflows.h"
@@ -65,8 +66,8 @@ Workflow InstallWorkflow() {
       Shown(s::databaseReplica::NewModel(), NotTrialWithDatabaseReplica),
       Shown(s::compilers::NewModel(), NotTrialWithCompilers),
       Shown(s::summary::NewModel("install")),
-      Shown(s::tarrowUnsupported::NewModel("install"), TarrowNotSupported),
-      Shown(s::tarrowUnsupported::NewModel("install"), TarrowNotSupported, excluded),
+      Shown(s::installTarrow::NewModel("install"), TarrowNotSupported),
+      Shown(s::installTarrowProgress::NewModel("install"), TarrowNotSupported, excluded),
       Shown(s::progress::NewModel()),
   });
   return MakeWorkflow(kInstall, {std::move(planning), std::move(hostsAndRun)});
