@@ -82,10 +82,27 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
   return {next, {}};
 }
 
+namespace {
+
+// Styled line by line: a styled block would pad its shorter lines with
+// blanks to the longest.
+std::string StyledLines(std::string_view text) {
+  std::string styled;
+  while (true) {
+    auto end = text.find('\n');
+    if (!text.substr(0, end).empty()) styled += ErrorStyle(text.substr(0, end));
+    if (end == std::string_view::npos) return styled;
+    styled += '\n';
+    text.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 std::string Model::warning() const {
   if (!showWarning || tarrowSupported) return {};
-  if (tarrowVersion.empty()) return ErrorStyle(kNotInstalled);
-  return ErrorStyle(fmt::format(fmt::runtime(kUnsupportedVersion), ShownVersion(tarrowVersion)));
+  if (tarrowVersion.empty()) return StyledLines(kNotInstalled);
+  return StyledLines(fmt::format(fmt::runtime(kUnsupportedVersion), ShownVersion(tarrowVersion)));
 }
 
 std::string Model::View() const { return View(CurrentScreenSize()); }

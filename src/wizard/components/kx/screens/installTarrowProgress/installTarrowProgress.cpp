@@ -1,5 +1,6 @@
 #include "wizard/components/kx/screens/installTarrowProgress/installTarrowProgress.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -113,7 +114,7 @@ Model::Model(std::string mode, Tasks tasks, Timing timing, ScreenSize size)
       tasks_(std::move(tasks)),
       timing_(timing) {
   viewport.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
-  viewport.Follow(rows().size());
+  viewport.Follow(rows(viewport.ContentWidth()).size());
 }
 
 Model NewModel(const std::string& path, Tasks tasks, Timing timing) {
@@ -193,7 +194,9 @@ tui::UpdateResult Model::onChecked(const tarrowCheckedMsg& checked) {
     log::Debug("Tarrow version: {}", checked.found.version);
   }
   if (checked.found.supported) {
-    return {*this, tui::Batch({bar.SetPercent(1.0), NextScreenCmd(), drain()})};
+    // Commands first: they change the screen that is then handed back.
+    tui::Cmd moves = tui::Batch({bar.SetPercent(1.0), NextScreenCmd(), drain()});
+    return {*this, std::move(moves)};
   }
   if (checked.onEnter || manualInstall) {
     return {*this, Later(timing_.pace, lineMsg{run_, kFinishByHand, false})};
@@ -211,7 +214,8 @@ tui::UpdateResult Model::onClosed(const closedMsg& closed) {
   // downloaded whole. Anything else, and there is nothing to install.
   if (lastFraction_ != getTarrow::kInstallFinished) return failed(kDownloadFailed);
   tui::Cmd reset = bar.SetPercent(0);
-  return {*this, tui::Batch({std::move(reset), startInstall()})};
+  tui::Cmd install = startInstall();
+  return {*this, tui::Batch({std::move(reset), std::move(install)})};
 }
 
 tui::UpdateResult Model::onQuiet() {
@@ -231,7 +235,7 @@ tui::UpdateResult Model::onKey(const tui::KeyMsg& key) {
     checking = true;
     return {*this, check(true)};
   }
-  viewport.Scroll(key, rows().size());
+  viewport.Scroll(key, rows(viewport.ContentWidth()).size());
   return {*this, {}};
 }
 
@@ -272,6 +276,7 @@ tui::UpdateResult Model::Update(const tui::Msg& msg) const {
   if (const auto* key = tui::MsgAs<tui::KeyMsg>(msg)) return next.onKey(*key);
   if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
     next.bar.OnTerminalResize(*size);
+    next.viewport.Resize(size->width - kViewportMarginColumns, size->height - kViewportMarginRows);
     return {next, tui::ClearScreen()};
   }
   if (tui::MsgAs<tui::widgets::ProgressFrameMsg>(msg)) {
@@ -284,14 +289,25 @@ tui::UpdateResult Model::Update(const tui::Msg& msg) const {
 
 // The rows of the log window: the state line, a blank, then the log, whose
 // first entry always shows and later ones only when they hold something.
-std::vector<std::string> Model::rows() const {
-  std::vector<std::string> shown = {
-      downloading ? std::string(kDownloading) + kPleaseWait : std::string(kFinishInstalling), ""};
-  for (std::size_t i = 0; i < fullLog.size(); ++i) {
-    if (i > 0 && fullLog[i].empty()) continue;
-    for (const std::string& row : SplitLines(fullLog[i])) {
-      shown.push_back(runkit::DisplayLine(row));
+// Long lines are wrapped, not cut: one may be a command the user must type.
+std::vector<std::string> Model::rows(int width) const {
+  std::vector<std::string> shown;
+  auto add = [&](std::string_view text) {
+    for (const std::string& line : SplitLines(text)) {
+      std::string clean = runkit::DisplayLine(line);
+      if (clean.empty()) {
+        shown.emplace_back();
+        continue;
+      }
+      for (std::string& row : SplitLines(tui::style::Wrap(clean, std::max(1, width)))) {
+        shown.push_back(std::move(row));
+      }
     }
+  };
+  add(downloading ? std::string(kDownloading) + kPleaseWait : std::string(kFinishInstalling));
+  add("");
+  for (std::size_t i = 0; i < fullLog.size(); ++i) {
+    if (i == 0 || !fullLog[i].empty()) add(fullLog[i]);
   }
   return shown;
 }
@@ -312,7 +328,7 @@ std::string Model::View(ScreenSize size) const {
   const std::string emptySlot = tui::style::Style()
                                     .Foreground(tui::style::Color(kEmptySlotColour))
                                     .Render(std::string(std::max(0, view.ContentWidth()), ' '));
-  body += view.View(runkit::LineLog(rows()), [&](std::string_view row) {
+  body += view.View(runkit::LineLog(rows(view.ContentWidth())), [&](std::string_view row) {
     return row.empty() ? emptySlot : std::string(row);
   });
   body += "\n";

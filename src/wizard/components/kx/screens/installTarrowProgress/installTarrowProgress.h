@@ -79,7 +79,7 @@ class Model {
   tui::UpdateResult onKey(const tui::KeyMsg& key);
   tui::Cmd startInstall();
   tui::UpdateResult failed(const std::string& line);
-  std::vector<std::string> rows() const;
+  std::vector<std::string> rows(int width) const;
 
   Tasks tasks_;
   Timing timing_;
