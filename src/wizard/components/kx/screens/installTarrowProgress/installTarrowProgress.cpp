@@ -2,28 +2,23 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include <fmt/format.h>
 
 #include "platform/clock.h"
-#include "platform/private_file.h"
 #include "tui/command_context.h"
 #include "tui/style/style.h"
 #include "tui/widgets/progress.h"
-#include "tui/widgets/runes.h"
 #include "utils/log.h"
-#include "utils/plan_output.h"
 #include "wizard/common/data_numbers.h"
 #include "wizard/common/getTarrow.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/installTarrow/texts.h"
 #include "wizard/components/kx/screens/installTarrowFailed/installTarrowFailed.h"
+#include "wizard/components/kx/screens/installTarrowProgress/installLog.h"
 #include "wizard/components/kx/screens/installTarrowProgress/texts.h"
 #include "wizard/components/kx/toggleControls/keyBindings.h"
 #include "wizard/utils/runScreen/runLog.h"
@@ -47,36 +42,8 @@ std::uint64_t NextRun() {
   return next++;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (true) {
-    auto end = text.find('\n');
-    lines.emplace_back(text.substr(0, end));
-    if (end == std::string_view::npos) return lines;
-    text.remove_prefix(end + 1);
-  }
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-// The log holds the tool's output, which may name hosts and accounts: it is
-// created readable by its owner alone. Each line of a text is a plan log
-// line of its own. A file that cannot be written gives why.
-std::optional<std::string> AppendToLogFile(const std::string& path, std::string_view text) {
-  std::string lines;
-  const std::string& time = Rfc3339Now();
-  for (const std::string& line : SplitLines(text)) {
-    if (!line.empty()) utils::AppendPlanLogLine(lines, time, line);
-  }
-  if (lines.empty()) return std::nullopt;
-  std::FILE* file = platform::OpenPrivateForAppend(path);
-  if (file == nullptr) return std::strerror(errno);
-  const bool written = std::fwrite(lines.data(), 1, lines.size(), file) == lines.size();
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) return std::strerror(written ? errno : error);
-  return std::nullopt;
 }
 
 std::string AbsolutePath(const std::string& name) {
@@ -164,11 +131,7 @@ tui::Cmd Model::startInstall() {
 
 tui::UpdateResult Model::failed(const std::string& line) {
   fullLog.push_back(line);
-  std::vector<std::string> log;
-  for (const std::string& entry : fullLog) {
-    for (std::string& row : SplitLines(entry)) log.push_back(std::move(row));
-  }
-  tui::Model screen = installTarrowFailed::NewModel(log, logFilePath, path);
+  tui::Model screen = installTarrowFailed::NewModel(FailureLines(fullLog), logFilePath, path);
   tui::Cmd init = screen.Init();
   return {std::move(screen), tui::Batch({std::move(init), drain()})};
 }
@@ -250,7 +213,7 @@ tui::UpdateResult Model::Update(const tui::Msg& msg) const {
     if (fraction->run != run_) return {next, {}};
     next.lastFraction_ = fraction->fraction;
     tui::Cmd move = next.bar.SetPercent(fraction->fraction);
-    return {next, tui::Batch({std::move(move), next.wait(!downloading)})};
+    return {next, tui::Batch({std::move(move), next.wait(!next.downloading)})};
   }
   if (const auto* line = tui::MsgAs<lineMsg>(msg)) {
     if (line->run != run_) return {next, {}};
@@ -287,29 +250,9 @@ tui::UpdateResult Model::Update(const tui::Msg& msg) const {
   return {next, {}};
 }
 
-// The rows of the log window: the state line, a blank, then the log, whose
-// first entry always shows and later ones only when they hold something.
-// Long lines are wrapped, not cut: one may be a command the user must type.
 std::vector<std::string> Model::rows(int width) const {
-  std::vector<std::string> shown;
-  auto add = [&](std::string_view text) {
-    for (const std::string& line : SplitLines(text)) {
-      std::string clean = runkit::DisplayLine(line);
-      if (clean.empty()) {
-        shown.emplace_back();
-        continue;
-      }
-      for (std::string& row : SplitLines(tui::style::Wrap(clean, std::max(1, width)))) {
-        shown.push_back(std::move(row));
-      }
-    }
-  };
-  add(downloading ? std::string(kDownloading) + kPleaseWait : std::string(kFinishInstalling));
-  add("");
-  for (std::size_t i = 0; i < fullLog.size(); ++i) {
-    if (i == 0 || !fullLog[i].empty()) add(fullLog[i]);
-  }
-  return shown;
+  return WindowRows(downloading ? std::string(kDownloading) + kPleaseWait : kFinishInstalling,
+                    fullLog, width);
 }
 
 std::string Model::View() const { return View(CurrentScreenSize()); }
