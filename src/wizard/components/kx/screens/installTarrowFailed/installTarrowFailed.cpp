@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "tui/markdown/markdown.h"
 #include "tui/style/style.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/installTarrowFailed/texts.h"
@@ -10,55 +9,16 @@
 
 namespace ondra::wizard::screens::installTarrowFailed {
 
-namespace {
-
-constexpr int kViewportMarginColumns = 3;
-constexpr int kViewportMarginRows = 17;
-constexpr int kRenderMarginColumns = 2;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-// Each line is cleaned on its own: the tool's output is shown, never
-// obeyed.
-runkit::LineLog RenderLog(const std::vector<std::string>& log, int width) {
-  std::string joined;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (i > 0) joined += '\n';
-    joined += runkit::DisplayLine(log[i]);
-  }
-  tui::markdown::Options options;
-  options.style = tui::markdown::StandardStyleFor(tui::style::HasDarkBackground());
-  options.wordWrap = width - kRenderMarginColumns;
-  options.preserveNewLines = true;
-  auto rendered = tui::markdown::Render(joined, options);
-  return runkit::LineLog(SplitLines(rendered ? *rendered : rendered.error().message()));
-}
-
-}  // namespace
-
-Model::Model(const std::vector<std::string>& log, std::string logPath, const std::string& path,
+Model::Model(const std::vector<std::string>& lines, std::string logPath, const std::string& path,
              ScreenSize size)
     : chrome({"Scroll", "Exit", "Retry"}, true),
-      logContent(RenderLog(log, size.width)),
+      log(lines, size),
       logFilePath(std::move(logPath)),
-      headerPath(toggleControls::HeaderWord(path)) {
-  viewport.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
-  // Why it failed is the last thing logged: show the end first.
-  viewport.Follow(logContent.size());
-}
+      headerPath(toggleControls::HeaderWord(path)) {}
 
-Model NewModel(const std::vector<std::string>& log, std::string logPath, const std::string& path) {
-  return Model(log, std::move(logPath), path, CurrentScreenSize());
+Model NewModel(const std::vector<std::string>& lines, std::string logPath,
+               const std::string& path) {
+  return Model(lines, std::move(logPath), path, CurrentScreenSize());
 }
 
 tui::Cmd Model::Init() {
@@ -69,7 +29,7 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
   Model next = *this;
   next.chrome.Apply(msg);
   if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
-    next.viewport.Resize(size->width - kViewportMarginColumns, size->height - kViewportMarginRows);
+    next.log.Resize({size->width, size->height});
     return {next, tui::ClearScreen()};
   }
   const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
@@ -87,7 +47,7 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
     case ChromeKey::Continue:
     case ChromeKey::Back:
     case ChromeKey::Unhandled:
-      next.viewport.Scroll(*key, next.logContent.size());
+      next.log.Scroll(*key);
       return {next, {}};
   }
   return {next, {}};
@@ -96,9 +56,7 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
 std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
-  runkit::LogView view = viewport;
-  view.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
-  std::string body = std::string(kFailed) + view.View(logContent) + "\n\n";
+  std::string body = std::string(kFailed) + log.View(size) + "\n\n";
   body += tui::style::Wrap(std::string(kDetails) + fmt::format(fmt::runtime(kLogFile), logFilePath),
                            size.width);
   return PrintWithLayout(GetTitle(headerPath + kTitle, -1, -1, size.width), body, chrome.HelpBar(),

@@ -10,17 +10,16 @@
 
 #include "tui/tea.h"
 #include "wizard/utils/layout.h"
-#include "wizard/utils/runScreen/logView.h"
-#include "wizard/utils/runScreen/runLog.h"
+#include "wizard/utils/runScreen/failureLog.h"
 #include "wizard/utils/screenChrome.h"
 
 namespace ondra::wizard::screens::installTarrowFailed {
 
 class Model {
  public:
-  // The log lines are cleaned of what could drive the terminal and rendered
+  // The log's lines are cleaned of what could drive the terminal and rendered
   // once, for the screen's size at making. path: "install" or "upgrade".
-  Model(const std::vector<std::string>& log, std::string logPath, const std::string& path,
+  Model(const std::vector<std::string>& lines, std::string logPath, const std::string& path,
         ScreenSize size);
 
   // Clears the screen and asks for the full-help flag.
@@ -30,12 +29,12 @@ class Model {
   std::string View(ScreenSize size) const;
 
   ScreenChrome chrome;
-  runkit::LineLog logContent;  // the rendered log, one entry per screen row
-  runkit::LogView viewport;
+  // The log's window: opens at the end, where the failure is.
+  runkit::FailureLog log;
   std::string logFilePath;
   std::string headerPath;
 };
 
-Model NewModel(const std::vector<std::string>& log, std::string logPath, const std::string& path);
+Model NewModel(const std::vector<std::string>& lines, std::string logPath, const std::string& path);
 
 }  // namespace ondra::wizard::screens::installTarrowFailed

@@ -66,6 +66,8 @@ tui::Cmd Later(std::chrono::milliseconds pace, tui::Msg msg) {
 }  // namespace
 
 Tasks Tasks::Real() {
+  // The tasks have overloads that also take where they run; these are the
+  // wizard's.
   return {[](Fractions fractions) { getTarrow::StartTarrowDownload(std::move(fractions)); },
           [](Fractions fractions, Output output) {
             getTarrow::StartInstallTarrow(std::move(fractions), std::move(output));
