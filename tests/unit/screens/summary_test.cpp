@@ -145,6 +145,7 @@ TEST(Summary, KeysAndWhatTheySave) {
       {"install", "ctrl+b", {"save:toggled_controls_state", "prev"}},
       {"install", "ctrl+e", {"warning"}},
       {"install", "ctrl+k", {"save:toggled_controls_state"}},
+      {"install", "enter", {"next"}},
       {"upgrade", "enter", {"next"}},
       {"upgrade", "down", {}},
   };
@@ -169,92 +170,6 @@ TEST(Summary, HelpPagePerPath) {
     EXPECT_EQ(help.rfind(title, 0), 0u) << help;
     EXPECT_EQ(help.find("not found"), std::string::npos) << help;
   }
-}
-
-// "enter" in install mode asks the installed tool for its version, through
-// the tool simulator first on the search path.
-class SummaryTarrowCheck : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* name : {"PATH", "TARROW_SIM_VERSION"}) {
-      saved_.emplace_back(name, platform::GetEnv(name));
-    }
-    platform::SetEnv("PATH", ONDRA_SIMULATOR_DIR, true);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        platform::SetEnv(name, *value, true);
-      } else {
-        platform::UnsetEnv(name);
-      }
-    }
-  }
-
-  // Presses "enter", runs the check and hands its answer back.
-  static std::pair<Model, Outcomes> Enter(Model model) {
-    auto msgs = RunCmd(Press(model, "enter"));
-    EXPECT_EQ(msgs.size(), 1u);
-    if (msgs.size() != 1) return {model, {}};
-    auto [after, cmd] = model.Update(msgs[0], kSmall);
-    return {after, Outcome(cmd)};
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
-TEST_F(SummaryTarrowCheck, SupportedVersionMovesOn) {
-  platform::SetEnv("TARROW_SIM_VERSION", "4.0.0", true);
-  auto [model, outcome] = Enter(Receiving(NewModel("install"), ManyCompilers()));
-  EXPECT_EQ(outcome, (Outcomes{"next"}));
-  EXPECT_FALSE(model.unsupportedVersion);
-}
-
-TEST_F(SummaryTarrowCheck, UnsupportedVersionStaysWithOneLine) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> version;  // none: no tool on the search path
-    std::string shown;
-  };
-  std::vector<Case> cases = {
-      {"too old", "3.16.9", "3.16.9"},
-      {"too new", "6.0.0", "6.0.0"},
-      {"no tool", std::nullopt, "unknown"},
-      {"not a version", "\x1b[2Jbroken", "?[2Jbroken"},
-  };
-  for (const auto& c : cases) {
-    if (c.version) {
-      platform::SetEnv("PATH", ONDRA_SIMULATOR_DIR, true);
-      platform::SetEnv("TARROW_SIM_VERSION", *c.version, true);
-    } else {
-      platform::SetEnv("PATH", "/nonexistent", true);
-    }
-    auto [model, outcome] = Enter(Receiving(NewModel("install"), ManyCompilers()));
-    EXPECT_TRUE(outcome.empty()) << c.name;
-    std::string expected = fmt::format(fmt::runtime(kUnsupportedTarrow), c.shown);
-    for (ScreenSize size : testing::CheckedSizes()) {
-      std::string view = model.View(size);
-      EXPECT_NE(Flat(view).find("Press ENTER to run the installation.  " + expected),
-                std::string::npos)
-          << c.name << "\n"
-          << tui::style::StripAnsi(view);
-      EXPECT_TRUE(testing::Fits(view, size)) << c.name;
-    }
-  }
-}
-
-TEST_F(SummaryTarrowCheck, SecondEnterWhileCheckingDoesNothing) {
-  platform::SetEnv("TARROW_SIM_VERSION", "4.0.0", true);
-  Model model = NewModel("install");
-  tui::Cmd check = Press(model, "enter");
-  EXPECT_TRUE(model.checking);
-  EXPECT_FALSE(Press(model, "enter"));
-  auto msgs = RunCmd(check);
-  ASSERT_EQ(msgs.size(), 1u);
-  auto [after, cmd] = model.Update(msgs[0], kSmall);
-  EXPECT_FALSE(after.checking);
-  EXPECT_EQ(Outcome(cmd), (Outcomes{"next"}));
 }
 
 }  // namespace

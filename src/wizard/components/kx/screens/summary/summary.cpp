@@ -9,7 +9,6 @@
 
 #include "tui/markdown/markdown.h"
 #include "tui/style/style.h"
-#include "utils/check_dependencies.h"
 #include "wizard/common/messages.h"
 #include "wizard/common/vpscrollbar.h"
 #include "wizard/components/kx/helpScreens/assets.h"
@@ -66,26 +65,7 @@ std::string WithoutBlankLastRow(std::string text) {
   return text;
 }
 
-// The tool's output goes on screen: anything but printable ASCII (an escape
-// sequence would drive the terminal) shows as "?", and a runaway output is
-// cut, so the line stays one line.
-std::string ShownVersion(std::string_view version) {
-  constexpr size_t kLongest = 40;
-  std::string shown;
-  for (char c : version.substr(0, kLongest)) shown += c >= ' ' && c <= '~' ? c : '?';
-  if (version.size() > kLongest) shown += "...";
-  return shown;
-}
-
 }  // namespace
-
-tui::Cmd CheckTarrowCmd() {
-  return [] {
-    std::string version = utils::GetTarrowVersion();
-    bool supported = utils::IsTarrowVersionSupported(version);
-    return tui::Msg(TarrowCheckedMsg{std::move(version), supported});
-  };
-}
 
 Model::Model(std::string mode)
     : path(std::move(mode)),
@@ -129,22 +109,12 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg, ScreenSize size) c
     return {next, tui::ClearScreen()};
   }
   if (tui::MsgAs<tui::WindowSizeMsg>(msg)) return {next, tui::ClearScreen()};
-  if (const auto* checked = tui::MsgAs<TarrowCheckedMsg>(msg)) {
-    next.checking = false;
-    if (checked->supported) return {next, NextScreenCmd()};
-    next.unsupportedVersion =
-        checked->version.empty() ? std::string(kUnknownVersion) : ShownVersion(checked->version);
-    return {next, {}};
-  }
   const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
   if (key == nullptr) return {next, {}};
   const bool fullHelp = next.chrome.help.ShowAll();
   switch (next.chrome.HandleKey(*key, size)) {
     case ChromeKey::Continue:
-      if (path == kUpgradePath) return {next, NextScreenCmd()};
-      if (next.checking) return {next, {}};
-      next.checking = true;
-      return {next, CheckTarrowCmd()};
+      return {next, NextScreenCmd()};
     case ChromeKey::Back:
       return {next, tui::Sequence({SaveDataCmd(next.chrome.ToggleState()), PrevScreenCmd()})};
     case ChromeKey::Exit:
@@ -167,21 +137,9 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg, ScreenSize size) c
 std::string Model::title() const { return headerPath + kTitleMiddle + path; }
 
 std::string Model::body(ScreenSize size) const {
-  std::string problem;
-  if (unsupportedVersion) {
-    problem = tui::style::Wrap(fmt::format(fmt::runtime(kUnsupportedTarrow), *unsupportedVersion),
-                               size.width);
-  }
-  // The box gives up the rows the problem takes, so the title stays on
-  // screen.
-  const int problemRows =
-      problem.empty() ? 0
-                      : 1 + static_cast<int>(std::count(problem.begin(), problem.end(), '\n')) + 1;
-  std::string text =
-      WithoutBlankLastRow(AddScrollBar(Box({size.width, size.height - problemRows})));
+  std::string text = WithoutBlankLastRow(AddScrollBar(Box(size)));
   text += "\n\n";
   text += path == kUpgradePath ? kUpgradeClosing : kInstallClosing;
-  if (!problem.empty()) text += "\n\n" + ErrorStyle(problem);
   return text;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
 // The review screen, the last before a run: the answers of the installation
-// or the upgrade in a bordered, scrolling box, and ENTER to start. Before an
-// installation starts, the installed Tarrow version is checked (off the UI
-// loop); an unsupported one keeps the user here with a line saying so.
+// or the upgrade in a bordered, scrolling box, and ENTER to start.
 
 #include <optional>
 #include <string>
@@ -16,16 +14,6 @@
 #include "wizard/utils/screenChrome.h"
 
 namespace ondra::wizard::screens::summary {
-
-// The answer of the Tarrow check started by "enter" in install mode.
-struct TarrowCheckedMsg {
-  std::string version;  // as "tarrow --version" gave it; empty when unreadable
-  bool supported = false;
-};
-
-// CheckTarrowCmd runs the installed tool's version check and yields a
-// TarrowCheckedMsg.
-tui::Cmd CheckTarrowCmd();
 
 class Model {
  public:
@@ -48,10 +36,6 @@ class Model {
   std::string headerPath;  // "Install" or "Upgrade"
   std::string summary;     // the summary lines, before wrapping and rendering
   ScreenChrome chrome;
-  // The version the last check refused ("unknown" when none could be read).
-  std::optional<std::string> unsupportedVersion;
-  // A check is running: another "enter" would move on twice.
-  bool checking = false;
 
  private:
   std::string title() const;

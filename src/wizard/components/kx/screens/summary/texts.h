@@ -19,10 +19,4 @@ inline constexpr const char* kUpgradeClosing =
     "an upgrade can vary depending on your environment.\n\n"
     "Press ENTER to run the upgrade.";
 
-// With the installed tool's version, or kUnknownVersion.
-inline constexpr const char* kUnsupportedTarrow =
-    "The installed Tarrow version ({}) is not supported: Ondra needs a version from 3.17.0 up "
-    "to, but not including, 6.0.0.";
-inline constexpr const char* kUnknownVersion = "unknown";
-
 }  // namespace ondra::wizard::screens::summary
