@@ -205,5 +205,23 @@ TEST_F(UpgradeRoad, UpgradeFailureAndBothRetries) {
   Leave(t);
 }
 
+// A Tarrow too old for Ondra: the offer to install it, its warning when the
+// user would rather do it by hand, and a download that cannot reach its
+// server ends on the failure screen, whose retry starts the road again.
+TEST_F(UpgradeRoad, TarrowTooOldAndItsDownloadFails) {
+  Terminal& t = Start(
+      "success", 80, 24,
+      {{"TARROW_SIM_VERSION", "3.16.0"}, {"ONDRA_TARROW_DOWNLOAD_URL", "http://127.0.0.1:1"}});
+  Walk(t, {kWelcomeUpgrade,
+           kPrimary,
+           kNoSsh,
+           {"Upgrade - Install Ostrand Tarrow", 33, "Yes, install Tarrow", {"down", "enter"}},
+           {"Upgrade - Install Ostrand Tarrow", 33, "3.16.0 is not supported", {"up", "enter"}},
+           {"Upgrade - Downloading Tarrow", 0, "Tarrow installation failed", {"ctrl+r"}},
+           {"Upgrade - Primary server", 11, "kx.example.com", {}}});
+  EXPECT_TRUE(PlanRuns("installer::get_infra_summary").empty());
+  Leave(t);
+}
+
 }  // namespace
 }  // namespace ondra::e2e
