@@ -49,11 +49,14 @@ class OndraWithoutTool : public TarrowTest {
   }
 
   std::map<std::string, std::string> Env() const {
-    return {{"PATH", Bin().string() + ":" + (dir_ / "installed").string() + ":/usr/bin:/bin"},
-            {"ONDRA_TARROW_DOWNLOAD_URL", server_.Base()},
-            {"TARROW_SIM_RECORD", (dir_ / "tool-calls.jsonl").string()},
-            {"TARROW_SIM_DELAY_MS", "0"}};
+    std::map<std::string, std::string> env = {
+        {"PATH", Bin().string() + ":" + (dir_ / "installed").string() + ":/usr/bin:/bin"},
+        {"TARROW_SIM_RECORD", (dir_ / "tool-calls.jsonl").string()},
+        {"TARROW_SIM_DELAY_MS", "0"}};
+    if (!settingInDotEnv_) env["ONDRA_TARROW_DOWNLOAD_URL"] = server_.Base();
+    return env;
   }
+  bool settingInDotEnv_ = false;
 
   bool Installed() const { return fs::exists(dir_ / "installed" / "tarrow"); }
 
@@ -132,6 +135,16 @@ TEST_F(OndraWithoutTool, ForceTarrowWithoutATerminalDownloadsChecksAndInstalls) 
   // The plan command did not run in the process that installed the tool.
   EXPECT_FALSE(fs::exists(dir_ / "tool-calls.jsonl"));
   EXPECT_FALSE(fs::exists(Work() / ".TProject"));
+}
+
+TEST_F(OndraWithoutTool, TheServerSettingMayComeFromTheDotEnvFile) {
+  settingInDotEnv_ = true;
+  SetEnv("ONDRA_TARROW_DOWNLOAD_URL", std::nullopt);
+  std::ofstream(Work() / ".env") << "ONDRA_TARROW_DOWNLOAD_URL=" << server_.Base() << "\n";
+  auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
+  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  EXPECT_TRUE(Installed());
 }
 
 TEST_F(OndraWithoutTool, APackageAlreadyThereIsInstalledWithoutDownloading) {
