@@ -248,6 +248,24 @@ TEST_F(OndraWithoutTool, QuittingTheDownloadInstallsNothing) {
   EXPECT_FALSE(Installed());
 }
 
+TEST_F(OndraWithoutTool, MenuBrowserOpensTheInstallationPage) {
+  StandIn("xdg-open", "echo \"xdg-open $*\" >> \"" + (dir_ / "calls").string() + "\"\n");
+  auto terminal = StartInTerminal();
+  ASSERT_TRUE(terminal->WaitForText("Please install Tarrow to continue")) << terminal->Screen();
+  terminal->SendKey("enter");
+  auto status = terminal->WaitForExit(std::chrono::seconds(10));
+  ASSERT_TRUE(status.has_value()) << terminal->Screen();
+  EXPECT_EQ(status->code, 0);
+  // The opener is started without waiting for it.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Calls().find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(Calls(),
+            "xdg-open https://docs.ostrand.example/docs/tarrow/latest/tarrow_installing.html\n");
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
 TEST_F(OndraWithoutTool, MenuExitAndQuitEndQuietly) {
   for (auto keys : {std::vector<std::string>{"up", "enter"}, std::vector<std::string>{"q"}}) {
     auto terminal = StartInTerminal();
