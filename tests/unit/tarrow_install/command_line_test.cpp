@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -174,10 +174,15 @@ TEST_F(OndraWithoutTool, WithoutTheSwitchAndWithoutATerminalItSaysHowToInstall) 
   EXPECT_TRUE(server_.Requests().empty());
 }
 
+// Every figure followed by "%" on the screen (the bar's percentage).
 std::set<int> PercentagesOn(const std::string& screen, std::set<int> seen) {
-  static const std::regex percentage(R"(\b(\d{1,3})%)");
-  for (std::sregex_iterator it(screen.begin(), screen.end(), percentage), end; it != end; ++it) {
-    seen.insert(std::stoi((*it)[1]));
+  for (std::size_t at = screen.find('%'); at != std::string::npos; at = screen.find('%', at + 1)) {
+    std::size_t start = at;
+    while (start > 0 && start > at - 3 &&
+           std::isdigit(static_cast<unsigned char>(screen[start - 1]))) {
+      --start;
+    }
+    if (start < at) seen.insert(std::stoi(screen.substr(start, at - start)));
   }
   return seen;
 }
