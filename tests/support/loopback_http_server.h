@@ -11,10 +11,13 @@
 //   server.Serve("/pkg.deb.sha256", {.status = 404});
 //   auto url = server.Url("/pkg.deb");   // http://127.0.0.1:PORT/pkg.deb
 //
+// With a TlsIdentity (loopback_tls.h) it speaks HTTPS instead.
+//
 // Test support only: POSIX sockets are used here directly.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -76,7 +80,9 @@ class LoopbackHttpServer {
     }
   };
 
-  LoopbackHttpServer() {
+  // tls: an SSL_CTX set up with the server's certificate and key, or null
+  // for plain HTTP.
+  explicit LoopbackHttpServer(std::shared_ptr<SSL_CTX> tls = nullptr) : tls_(std::move(tls)) {
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listen_ < 0) throw std::runtime_error("socket");
     int yes = 1;
@@ -101,7 +107,9 @@ class LoopbackHttpServer {
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   int port() const { return port_; }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Base() const {
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+  }
   std::string Url(const std::string& path) const { return Base() + path; }
 
   void Serve(const std::string& path, Response response) {
@@ -159,7 +167,16 @@ class LoopbackHttpServer {
       ++open_;
       std::lock_guard lock(mutex_);
       workers_.emplace_back([this, client] {
-        Answer(client);
+        Connection connection{client, nullptr};
+        if (tls_) {
+          connection.ssl = SSL_new(tls_.get());
+          SSL_set_fd(connection.ssl, client);
+          if (SSL_accept(connection.ssl) == 1) Answer(connection);
+          SSL_shutdown(connection.ssl);
+          SSL_free(connection.ssl);
+        } else {
+          Answer(connection);
+        }
         ::close(client);
         --open_;
       });
@@ -180,27 +197,45 @@ class LoopbackHttpServer {
     return stopping_;
   }
 
-  bool SendAll(int client, const std::string& data) {
+  struct Connection {
+    int fd = -1;
+    SSL* ssl = nullptr;
+  };
+
+  bool SendAll(const Connection& connection, const std::string& data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-      ssize_t count = ::send(client, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+      long count =
+          connection.ssl
+              ? SSL_write(connection.ssl, data.data() + sent, static_cast<int>(data.size() - sent))
+              : ::send(connection.fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
       if (count <= 0) return false;
       sent += static_cast<std::size_t>(count);
     }
     return true;
   }
 
-  void Answer(int client) {
+  void Answer(const Connection& connection) {
+    const int client = connection.fd;
     std::string received;
     char buffer[4096];
     while (received.find("\r\n\r\n") == std::string::npos) {
-      pollfd peer{client, POLLIN, 0};
-      if (::poll(&peer, 1, 100) <= 0) {
-        if (stopping_) return;
-        continue;
+      if (!connection.ssl || SSL_pending(connection.ssl) == 0) {
+        pollfd peer{client, POLLIN, 0};
+        if (::poll(&peer, 1, 100) <= 0) {
+          if (stopping_) return;
+          continue;
+        }
       }
-      ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
-      if (count <= 0) return;
+      long count = connection.ssl ? SSL_read(connection.ssl, buffer, sizeof buffer)
+                                  : ::recv(client, buffer, sizeof buffer, 0);
+      if (count <= 0) {
+        if (connection.ssl &&
+            SSL_get_error(connection.ssl, static_cast<int>(count)) == SSL_ERROR_WANT_READ) {
+          continue;
+        }
+        return;
+      }
       received.append(buffer, static_cast<std::size_t>(count));
       if (received.size() > 65536) return;
     }
@@ -256,19 +291,19 @@ class LoopbackHttpServer {
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n" +
                        "Content-Length: " + std::to_string(body.size()) + "\r\n" +
                        "Connection: close\r\n" + extra + "\r\n";
-    if (!SendAll(client, head)) return;
+    if (!SendAll(connection, head)) return;
     if (response.mode == Mode::BreakHalfway) {
-      SendAll(client, body.substr(0, body.size() / 2));
+      SendAll(connection, body.substr(0, body.size() / 2));
       return;
     }
     if (response.mode == Mode::Slow) {
       for (std::size_t at = 0; at < body.size(); at += response.chunk) {
-        if (!SendAll(client, body.substr(at, response.chunk))) return;
+        if (!SendAll(connection, body.substr(at, response.chunk))) return;
         if (at + response.chunk < body.size() && Interrupted(client, response.pause)) return;
       }
       return;
     }
-    SendAll(client, body);
+    SendAll(connection, body);
   }
 
   static std::string Reason(int status) {
@@ -288,6 +323,7 @@ class LoopbackHttpServer {
     }
   }
 
+  std::shared_ptr<SSL_CTX> tls_;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -49,11 +49,14 @@ class OndraWithoutTool : public TarrowTest {
   }
 
   std::map<std::string, std::string> Env() const {
-    return {{"PATH", Bin().string() + ":" + (dir_ / "installed").string() + ":/usr/bin:/bin"},
-            {"ONDRA_TARROW_DOWNLOAD_URL", server_.Base()},
-            {"TARROW_SIM_RECORD", (dir_ / "tool-calls.jsonl").string()},
-            {"TARROW_SIM_DELAY_MS", "0"}};
+    std::map<std::string, std::string> env = {
+        {"PATH", Bin().string() + ":" + (dir_ / "installed").string() + ":/usr/bin:/bin"},
+        {"TARROW_SIM_RECORD", (dir_ / "tool-calls.jsonl").string()},
+        {"TARROW_SIM_DELAY_MS", "0"}};
+    if (!settingInDotEnv_) env["ONDRA_TARROW_DOWNLOAD_URL"] = server_.Base();
+    return env;
   }
+  bool settingInDotEnv_ = false;
 
   bool Installed() const { return fs::exists(dir_ / "installed" / "tarrow"); }
 
@@ -134,6 +137,16 @@ TEST_F(OndraWithoutTool, ForceTarrowWithoutATerminalDownloadsChecksAndInstalls) 
   EXPECT_FALSE(fs::exists(Work() / ".TProject"));
 }
 
+TEST_F(OndraWithoutTool, TheServerSettingMayComeFromTheDotEnvFile) {
+  settingInDotEnv_ = true;
+  SetEnv("ONDRA_TARROW_DOWNLOAD_URL", std::nullopt);
+  std::ofstream(Work() / ".env") << "ONDRA_TARROW_DOWNLOAD_URL=" << server_.Base() << "\n";
+  auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
+  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  EXPECT_TRUE(Installed());
+}
+
 TEST_F(OndraWithoutTool, APackageAlreadyThereIsInstalledWithoutDownloading) {
   std::ofstream(Work() / kPackageName) << package_;
   auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
@@ -161,10 +174,15 @@ TEST_F(OndraWithoutTool, WithoutTheSwitchAndWithoutATerminalItSaysHowToInstall) 
   EXPECT_TRUE(server_.Requests().empty());
 }
 
+// Every figure followed by "%" on the screen (the bar's percentage).
 std::set<int> PercentagesOn(const std::string& screen, std::set<int> seen) {
-  static const std::regex percentage(R"(\b(\d{1,3})%)");
-  for (std::sregex_iterator it(screen.begin(), screen.end(), percentage), end; it != end; ++it) {
-    seen.insert(std::stoi((*it)[1]));
+  for (std::size_t at = screen.find('%'); at != std::string::npos; at = screen.find('%', at + 1)) {
+    std::size_t start = at;
+    while (start > 0 && start > at - 3 &&
+           std::isdigit(static_cast<unsigned char>(screen[start - 1]))) {
+      --start;
+    }
+    if (start < at) seen.insert(std::stoi(screen.substr(start, at - start)));
   }
   return seen;
 }
@@ -233,6 +251,24 @@ TEST_F(OndraWithoutTool, QuittingTheDownloadInstallsNothing) {
   EXPECT_THAT(terminal->Screen(), Not(HasSubstr("Download complete!")));
   EXPECT_FALSE(fs::exists(Work() / kPackageName));
   EXPECT_FALSE(Installed());
+}
+
+TEST_F(OndraWithoutTool, MenuBrowserOpensTheInstallationPage) {
+  StandIn("xdg-open", "echo \"xdg-open $*\" >> \"" + (dir_ / "calls").string() + "\"\n");
+  auto terminal = StartInTerminal();
+  ASSERT_TRUE(terminal->WaitForText("Please install Tarrow to continue")) << terminal->Screen();
+  terminal->SendKey("enter");
+  auto status = terminal->WaitForExit(std::chrono::seconds(10));
+  ASSERT_TRUE(status.has_value()) << terminal->Screen();
+  EXPECT_EQ(status->code, 0);
+  // The opener is started without waiting for it.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Calls().find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(Calls(),
+            "xdg-open https://docs.ostrand.example/docs/tarrow/latest/tarrow_installing.html\n");
+  EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(OndraWithoutTool, MenuExitAndQuitEndQuietly) {

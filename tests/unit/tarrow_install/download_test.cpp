@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/loopback_tls.h"
 #include "unit/tarrow_install/tarrow_fixture.h"
 #include "utils/tarrow_download.h"
 
@@ -289,6 +290,50 @@ TEST_F(Download, TheServerAddressSettingReplacesTheBase) {
       utils::TarrowDownloadSource().packageUrl,
       "https://downloads.ostrand.example/linux/ostrand-tools/ostrand-tarrow-amd64-latest.deb");
   EXPECT_EQ(utils::TarrowDownloadSource().caBundle, "");
+}
+
+// HTTPS against a server whose certificate no system authority signed: the
+// certificate is checked, and the mirror's CA bundle setting makes it trusted.
+class SecureDownload : public TarrowTest {
+ protected:
+  void SetUp() override {
+    TarrowTest::SetUp();
+    identity_ = MakeLoopbackTlsIdentity();
+    identity_.WriteCertificate((dir_ / "mirror-ca.pem").string());
+    secure_ = std::make_unique<LoopbackHttpServer>(identity_.context);
+    package_ = PackageBytes(50'000);
+    secure_->Serve(kPackagePath, package_);
+    secure_->Serve(std::string(kPackagePath) + ".sha256", HexSha256(package_) + "\n");
+    SetEnv(utils::kTarrowDownloadUrlSetting, secure_->Base());
+  }
+  void TearDown() override {
+    secure_.reset();
+    TarrowTest::TearDown();
+  }
+  LoopbackTlsIdentity identity_;
+  std::unique_ptr<LoopbackHttpServer> secure_;
+  utils::DownloadProgress progress_;
+};
+
+TEST_F(SecureDownload, AnUntrustedCertificateIsRefused) {
+  SetEnv(utils::kTarrowCaBundleSetting, std::nullopt);
+  auto source = utils::TarrowDownloadSource();
+  ASSERT_EQ(source.packageUrl.rfind("https://127.0.0.1:", 0), 0u);
+  auto done = utils::DownloadTarrowPackage(Work().string(), source, QuickOptions(), progress_);
+  ASSERT_FALSE(done);
+  EXPECT_THAT(done.error().message(),
+              StartsWith("error downloading Tarrow: no checksum could be had for the package, so "
+                         "it was not downloaded: the secure connection to https://127.0.0.1:"));
+  EXPECT_THAT(done.error().message(), HasSubstr("certificate"));
+  EXPECT_TRUE(fs::is_empty(Work()));
+}
+
+TEST_F(SecureDownload, TheMirrorsCaBundleSettingMakesItTrusted) {
+  SetEnv(utils::kTarrowCaBundleSetting, (dir_ / "mirror-ca.pem").string());
+  auto done = utils::DownloadTarrowPackage(Work().string(), utils::TarrowDownloadSource(),
+                                           utils::TarrowDownloadOptions(), progress_);
+  ASSERT_TRUE(done) << done.error().message();
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
 }
 
 TEST_F(Download, GoesThroughTheProxyNamedInTheEnvironment) {
