@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line's two screens of Part 3.4, on the terminal UI in the
+// The command line's two screens, on the terminal UI in the
 // normal screen: the menu offered when the orchestration tool is missing, and
 // the download screen with its moving bar. They are lent to the tool check
 // (utils/tarrow_install.h) by LendTarrowScreens.

@@ -2,7 +2,7 @@
 
 // Installing the orchestration tool's package on this system.
 //
-// On Windows (the spec's system) the package is an MSI and the installation
+// On Windows (the product's home) the package is an MSI and the installation
 // is a list of PowerShell commands, each run as
 //   "cmd" "/c" "start" "/min" "powershell" <own arguments>
 // which opens a minimised window and returns at once. Those lists are kept
@@ -43,10 +43,10 @@ struct InstallCommand {
   std::string Text() const;
 };
 
-// Part 3.4's command-line installTarrow: four commands, each
+// The command line's installTarrow: four commands, each
 // "cmd" "/c" "start" "/min" "powershell" + own arguments, in this order.
 std::vector<InstallCommand> WindowsCommandLineInstallCommands();
-// Part 3.4's StartInstallTarrow (the wizard): four commands, same prefix.
+// The wizard's StartInstallTarrow: four commands, same prefix.
 std::vector<InstallCommand> WindowsWizardInstallCommands();
 
 // IsSuperuser tells whether this process runs as root (effective user 0).

@@ -1,4 +1,4 @@
-// The installation commands as data: the Windows tables of Part 3.4 (run by a
+// The installation commands as data: the Windows tables (run by a
 // Windows implementation, checked by a test everywhere) and the Linux
 // command's shape. No system call here.
 #include "platform/tool_install.h"

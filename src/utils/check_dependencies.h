@@ -15,7 +15,7 @@ bool CommandExists(const std::string& name);
 
 // CheckDependencies answers true when the orchestration tool is ready to use.
 // Otherwise, with force, it downloads and installs the tool without a question
-// (StartTarrowDownload); without, it shows the menu of Part 3.4 (open the
+// (StartTarrowDownload); without, it shows the menu (open the
 // documentation, download and install, exit) when standard input and output
 // are a terminal, or says how to install the tool when they are not. Either
 // way it answers false: the caller ends the process, so no plan runs in the

@@ -1,6 +1,6 @@
 #pragma once
 
-// Downloading the orchestration tool's installer package (Part 3.4), on
+// Downloading the orchestration tool's installer package, on
 // libcurl.
 //
 // - HTTPS with certificate verification always on; plain HTTP only to a

@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line's road to an installed orchestration tool (Part 3.4):
+// The command line's road to an installed orchestration tool:
 // the download job the download screen watches, the installation, and the
 // hook through which the command layer lends its terminal screens (the
 // menu and the download screen need the terminal UI, which this layer does
@@ -60,7 +60,7 @@ bool TarrowScreensLent();
 // RunTarrowMenu runs the lent menu (an error when none was lent).
 Result<MenuChoice> RunTarrowMenu();
 
-// InstallTarrow is Part 3.4's installTarrow for this system: on Linux
+// InstallTarrow is installTarrow for this system: on Linux
 // apt-get (as root) or "sudo -n apt-get" installs the package from folder;
 // the outcome is logged (a failure at warning level, the manual command when
 // sudo needs a password). Answers whether it was installed.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "platform/tool_install.h"
@@ -10,6 +11,19 @@
 
 namespace ondra::wizard::getTarrow {
 namespace {
+
+std::mutex& ProblemMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::string& Problem() {
+  static std::string problem;
+  return problem;
+}
+void SetLastDownloadProblem(std::string problem) {
+  std::lock_guard lock(ProblemMutex());
+  Problem() = std::move(problem);
+}
 
 namespace fs = std::filesystem;
 
@@ -77,12 +91,18 @@ void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace p
     }
     if (!download->outcome) {
       log::Debug("Error downloading tarrow: {}", download->outcome.error().message());
+      SetLastDownloadProblem(download->outcome.error().message());
       fractions->Send(kDownloadFailed);
     } else {
       fractions->Send(kInstallFinished);
     }
     fractions->Close();
   }).detach();
+}
+
+std::string LastDownloadProblem() {
+  std::lock_guard lock(ProblemMutex());
+  return Problem();
 }
 
 void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,

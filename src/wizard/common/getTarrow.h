@@ -35,6 +35,11 @@ inline constexpr std::string_view kManualInstallNotice =
 // and closes the channel.
 void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions);
 
+// Why the last download failed (empty before any failure): the channel of
+// fractions can only say that it did, and "check your connection" is the
+// wrong advice for a checksum that does not match.
+std::string LastDownloadProblem();
+
 // StartInstallTarrow runs the installation commands one after another in a
 // background task; it returns at once. For each command it sends
 // kCommandStarting on fractions, then exactly one text on output (the

@@ -1,4 +1,4 @@
-// The installation commands: the Windows tables of Part 3.4 as data, and the
+// The installation commands: the Windows tables as data, and the
 // Linux installation run against stand-in apt-get and sudo programs.
 
 #include <gmock/gmock.h>

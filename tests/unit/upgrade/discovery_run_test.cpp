@@ -201,7 +201,12 @@ TEST_P(DiscoveryRuns, SaveTheResultAndLeadOn) {
       EXPECT_EQ(failure->logFilePath, std::filesystem::absolute("ondra.log").string());
       std::string shown = Joined(failure->log.Content());
       EXPECT_THAT(shown, HasSubstr("Started: plan installer::get_infra_summary"));
-      EXPECT_THAT(shown, HasSubstr(c.why));
+      // The reason may wrap in the window: read it as one line.
+      std::string flat = shown;
+      for (std::size_t at = 0; (at = flat.find("\n  ", at)) != std::string::npos;) {
+        flat.replace(at, 3, " ");
+      }
+      EXPECT_THAT(flat, HasSubstr(c.why));
       // A run that ended well says why in the wizard log too, in one short
       // line that quotes nothing of a huge value.
       if (std::string_view(c.record) == "success") {

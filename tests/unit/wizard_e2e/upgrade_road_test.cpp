@@ -217,7 +217,8 @@ TEST_F(UpgradeRoad, TarrowTooOldAndItsDownloadFails) {
            kNoSsh,
            {"Upgrade - Install Ostrand Tarrow", 33, "Yes, install Tarrow", {"down", "enter"}},
            {"Upgrade - Install Ostrand Tarrow", 33, "3.16.0 is not supported", {"up", "enter"}},
-           {"Upgrade - Downloading Tarrow", 0, "Tarrow installation failed", {"ctrl+r"}},
+           // The failure says why, not only that the connection may be down.
+           {"Upgrade - Downloading Tarrow", 0, "connect to 127.0.0.1 port 1", {"ctrl+r"}},
            {"Upgrade - Primary server", 11, "kx.example.com", {}}});
   EXPECT_TRUE(PlanRuns("installer::get_infra_summary").empty());
   Leave(t);

@@ -38,8 +38,11 @@ LineLog RenderLog(const std::vector<std::string>& log, int width) {
 }  // namespace
 
 FailureLog::FailureLog(const std::vector<std::string>& lines, ScreenSize size, int marginRows)
-    : content_(RenderLog(lines, size.width)), marginRows_(marginRows) {
+    : marginRows_(marginRows) {
   Resize(size);
+  // Wrapped to the inside of the border, not to the terminal: a line wider
+  // than the box would lose its end.
+  content_ = RenderLog(lines, viewport_.ContentWidth() + 2);
   viewport_.Follow(content_.size());
 }
 

@@ -18,8 +18,8 @@ namespace ondra::wizard::runkit {
 class FailureLog {
  public:
   FailureLog() = default;
-  // Rendered for the screen's size at making: word wrap at its width less
-  // 2; the window is the width less 3 by the height less marginRows.
+  // Rendered for the screen's size at making, wrapped to the inside of the
+  // window; the window is the width less 3 by the height less marginRows.
   FailureLog(const std::vector<std::string>& lines, ScreenSize size, int marginRows = 17);
 
   void Resize(ScreenSize size);

@@ -135,6 +135,10 @@ tui::Cmd Model::startInstall() {
 }
 
 tui::UpdateResult Model::failed(const std::string& line) {
+  if (line == kDownloadFailed) {
+    const std::string problem = getTarrow::LastDownloadProblem();
+    if (!problem.empty()) fullLog.push_back(problem);
+  }
   fullLog.push_back(line);
   tui::Model screen = installTarrowFailed::NewModel(FailureLines(fullLog), logFilePath, path);
   tui::Cmd init = screen.Init();
