@@ -82,16 +82,22 @@ class ProgressScreen : public testing_support::SimulatorEnv {
     Ran ran;
     while (cmd) {
       tui::Msg msg = cmd();
+      const bool closing = tui::MsgAs<runkit::channelClosedMsg>(msg) != nullptr;
       auto result = model.Update(msg);
-      if (const Model* still = result.model.As<Model>()) {
-        model = *still;
+      const Model* still = result.model.As<Model>();
+      EXPECT_NE(still, nullptr) << "the run screen stays under its outcome";
+      if (still == nullptr) return ran;
+      model = *still;
+      if (!closing) {
         std::string view = model.View();
         EXPECT_TRUE(OnlyColourSequences(view)) << view;
         cmd = result.cmd;
         continue;
       }
-      ran.outcome = result.model;
       ran.outcomeCmd = result.cmd;
+      for (const tui::Msg& opened : testing::RunCmd(result.cmd)) {
+        if (const auto* sub = tui::MsgAs<GotoSubscreenMsg>(opened)) ran.outcome = sub->Subscreen;
+      }
       return ran;
     }
     ADD_FAILURE() << "the run ended without an outcome screen";

@@ -178,16 +178,23 @@ class UpgradeRun : public testing_support::SimulatorEnv {
     Ran ran;
     while (cmd) {
       tui::Msg msg = cmd();
+      const bool closing = tui::MsgAs<runkit::channelClosedMsg>(msg) != nullptr;
       auto result = model.Update(msg);
-      if (const Model* still = result.model.As<Model>()) {
+      const Model* still = result.model.As<Model>();
+      EXPECT_NE(still, nullptr) << "the run screen stays under its outcome";
+      if (still == nullptr) return ran;
+      if (!closing) {
         model = *still;
         ran.views.push_back(model.View());
         cmd = result.cmd;
         continue;
       }
-      ran.outcome = result.model;
       ran.outcomeCmd = result.cmd;
+      for (const tui::Msg& opened : run_testing::RunCmd(result.cmd)) {
+        if (const auto* sub = tui::MsgAs<GotoSubscreenMsg>(opened)) ran.outcome = sub->Subscreen;
+      }
       ran.last = model;
+      model = *still;
       return ran;
     }
     ADD_FAILURE() << "the run ended without an outcome screen";
@@ -423,8 +430,9 @@ TEST_F(UpgradeRun, DrawingsFitBothTerminalSizes) {
   tui::Cmd cmd = Start(model);
   // Half-way through: the log has lines and the bar has moved.
   for (int i = 0; i < 30 && cmd; ++i) {
-    auto result = model.Update(cmd());
-    if (result.model.As<Model>() == nullptr) break;
+    tui::Msg msg = cmd();
+    if (tui::MsgAs<runkit::channelClosedMsg>(msg)) break;
+    auto result = model.Update(msg);
     model = *result.model.As<Model>();
     cmd = result.cmd;
   }

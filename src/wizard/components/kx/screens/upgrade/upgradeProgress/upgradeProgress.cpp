@@ -102,7 +102,10 @@ tui::UpdateResult Model::finish(runkit::RunEnd end) {
                                       run.DataText("current_version"),
                                       run.DataText(kTargetReleaseKey), record.problem);
   }
-  return {screen, GotoSubscreenCmd(screen)};
+  // Over the finished run, not in its place: a copy in its place would
+  // answer a key pressed before the sub-screen opens, and what that key
+  // opened would then be covered.
+  return {*this, GotoSubscreenCmd(screen)};
 }
 
 tui::UpdateResult Model::Update(const tui::Msg& msg) const {
