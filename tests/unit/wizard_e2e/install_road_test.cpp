@@ -254,15 +254,17 @@ TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {
   ASSERT_TRUE(fs::exists(dir_ / ".lastsession"));
   fs::path failed = RunRecord("fail_install_");
   ASSERT_FALSE(failed.empty());
-  // The session list shows the last session first, then the run records.
-  // A run record holds the parameters only: the SSH question was not kept.
+  // The session list shows the last session first, then the run records,
+  // newest first: the first resume's successful run comes before the
+  // failed one. A run record holds the parameters only: the SSH question
+  // was not kept.
   const struct {
     std::string entry;
     int downs;
     Visit ssh;
   } resumes[] = {
       {"Last session", 0, {"Install - SSH credentials", 50, "[*] No, authentication", {"enter"}}},
-      {failed.stem().string(), 1, kNoSsh},
+      {failed.stem().string(), 2, kNoSsh},
   };
   for (const auto& [entry, downs, ssh] : resumes) {
     SCOPED_TRACE(entry);
@@ -277,8 +279,11 @@ TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {
              ssh,
              {"Install - Primary server", 56, "kx.example.com", {"enter"}},
              NoAltNames(),
-             Review("Primary server: kx.example.com")});
-    Leave(t);
+             Review("Primary server: kx.example.com"),
+             {"Install - Review and install", 0, "You successfully installed Kolvex!", {"enter"}}});
+    ASSERT_TRUE(t.WaitForText("Press CTRL+E to exit")) << t.Screen();
+    t.SendKey("ctrl+e");
+    ASSERT_TRUE(t.WaitForExit(10s).has_value()) << t.Screen();
   }
 }
 

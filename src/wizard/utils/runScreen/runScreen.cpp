@@ -1,5 +1,7 @@
 #include "wizard/utils/runScreen/runScreen.h"
 
+#include <iterator>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -143,6 +145,21 @@ std::string RecordProblemLine(const std::string& problem, const std::string& pat
   if (problem.empty()) return {};
   return ErrorStyle(path.empty() ? fmt::format(fmt::runtime(kRecordLost), problem)
                                  : fmt::format(fmt::runtime(kRecordMoved), problem, path));
+}
+
+std::vector<std::string> PlanArguments(std::string_view plan, std::vector<std::string> own,
+                                       const std::string& user, const std::string& password,
+                                       const std::string& keyPath) {
+  std::vector<std::string> args = {"plan", "run", std::string(plan)};
+  args.insert(args.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+  if (!user.empty()) args.insert(args.end(), {"--user", user});
+  // One way to log in: a password, when given, wins over a key.
+  if (!password.empty()) {
+    args.insert(args.end(), {"--password", password});
+  } else if (!keyPath.empty()) {
+    args.insert(args.end(), {"--private-key", keyPath});
+  }
+  return args;
 }
 
 RunScreen::RunScreen(ScreenSize size, RunLook look)

@@ -74,6 +74,14 @@ inline constexpr int kTitleTotal = 100;
 // The spinner of the run screens: four frames at seven a second.
 tui::widgets::SpinnerFrames RunSpinner();
 
+// PlanArguments: "plan", "run", the plan and its own arguments; then
+// "--user" and the user when there is one; then "--password" and the
+// password when there is one, else "--private-key" and the key path when
+// there is one. Empty texts count as none.
+std::vector<std::string> PlanArguments(std::string_view plan, std::vector<std::string> own,
+                                       const std::string& user, const std::string& password,
+                                       const std::string& keyPath);
+
 // WaitForLine receives from the output-line channel: the lines waiting
 // (resultMsg) or the end (channelClosedMsg). One is outstanding at a time.
 tui::Cmd WaitForLine(std::shared_ptr<Channel<std::string>> lines, std::uint64_t run);

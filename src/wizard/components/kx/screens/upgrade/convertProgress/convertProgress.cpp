@@ -27,15 +27,7 @@ std::vector<std::string> DataKeys() {
 
 std::vector<std::string> ConvertArguments(const std::string& paramsText, const std::string& user,
                                           const std::string& password, const std::string& keyPath) {
-  std::vector<std::string> args = {"plan", "run", kPlan, "--params", paramsText};
-  if (!user.empty()) args.insert(args.end(), {"--user", user});
-  // One way to log in: a password, when given, wins over a key.
-  if (!password.empty()) {
-    args.insert(args.end(), {"--password", password});
-  } else if (!keyPath.empty()) {
-    args.insert(args.end(), {"--private-key", keyPath});
-  }
-  return args;
+  return runkit::PlanArguments(kPlan, {"--params", paramsText}, user, password, keyPath);
 }
 
 runkit::RunLook ConversionLook() {

@@ -55,15 +55,7 @@ std::vector<std::string> DataKeys() {
 std::vector<std::string> DiscoveryArguments(const std::string& host, const std::string& user,
                                             const std::string& password,
                                             const std::string& keyPath) {
-  std::vector<std::string> args = {"plan", "run", kPlan, "-t", host, "--format", "json"};
-  if (!user.empty()) args.insert(args.end(), {"--user", user});
-  // One way to log in: a password, when given, wins over a key.
-  if (!password.empty()) {
-    args.insert(args.end(), {"--password", password});
-  } else if (!keyPath.empty()) {
-    args.insert(args.end(), {"--private-key", keyPath});
-  }
-  return args;
+  return runkit::PlanArguments(kPlan, {"-t", host, "--format", "json"}, user, password, keyPath);
 }
 
 std::string FindResultLine(const runkit::LineLog& log) {

@@ -40,15 +40,7 @@ params::ParamMap UpgradeParams(const DataStore& data) { return params::BuildPara
 
 std::vector<std::string> UpgradeArguments(const std::string& paramsText, const std::string& user,
                                           const std::string& password, const std::string& keyPath) {
-  std::vector<std::string> args = {"plan", "run", kPlan, "--params", paramsText};
-  if (!user.empty()) args.insert(args.end(), {"--user", user});
-  // One way to log in: a password, when given, wins over a key.
-  if (!password.empty()) {
-    args.insert(args.end(), {"--password", password});
-  } else if (!keyPath.empty()) {
-    args.insert(args.end(), {"--private-key", keyPath});
-  }
-  return args;
+  return runkit::PlanArguments(kPlan, {"--params", paramsText}, user, password, keyPath);
 }
 
 Model::Model() = default;
