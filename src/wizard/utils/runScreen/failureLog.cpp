@@ -1,7 +1,11 @@
 #include "wizard/utils/runScreen/failureLog.h"
 
+#include <fmt/format.h>
+
 #include "tui/markdown/markdown.h"
 #include "tui/style/style.h"
+#include "wizard/common/messages.h"
+#include "wizard/utils/runScreen/runScreen.h"
 
 namespace ondra::wizard::runkit {
 
@@ -56,6 +60,35 @@ std::string FailureLog::View(ScreenSize size) const {
   LogView view = viewport_;
   view.Resize(size.width - kMarginColumns, size.height - marginRows_);
   return view.View(content_);
+}
+
+tui::Cmd FailurePageKey(ScreenChrome& chrome, FailureLog& log, const tui::KeyMsg& key) {
+  switch (chrome.HandleKey(key)) {
+    case ChromeKey::Exit:
+      return GoToWarningScreenCmd();
+    case ChromeKey::Handled:  // the full help flipped
+      return SaveDataCmd(chrome.ToggleState());
+    case ChromeKey::Continue:
+    case ChromeKey::Back:
+    case ChromeKey::Unhandled:
+      log.Scroll(key);
+      return {};
+  }
+  return {};
+}
+
+std::string FailurePageTail(std::string_view details, std::string_view logLine,
+                            const std::string& logPath, std::string_view paramsLine,
+                            const std::string& paramsPath, const std::string& recordProblem,
+                            int width) {
+  std::string tail(details);
+  tail += fmt::format(fmt::runtime(logLine), logPath);
+  tail += fmt::format(fmt::runtime(paramsLine), paramsPath);
+  std::string text = tui::style::Wrap(tail, width);
+  if (!recordProblem.empty()) {
+    text += tui::style::Wrap(RecordProblemLine(recordProblem, paramsPath), width) + "\n";
+  }
+  return text;
 }
 
 }  // namespace ondra::wizard::runkit

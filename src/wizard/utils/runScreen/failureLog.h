@@ -6,12 +6,14 @@
 // failure is) and scrolls.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/tea.h"
 #include "wizard/utils/layout.h"
 #include "wizard/utils/runScreen/logView.h"
 #include "wizard/utils/runScreen/runLog.h"
+#include "wizard/utils/screenChrome.h"
 
 namespace ondra::wizard::runkit {
 
@@ -36,5 +38,19 @@ class FailureLog {
   LogView viewport_;
   int marginRows_ = 17;
 };
+
+// The keys every failure page shares, after its own retry key: "ctrl+e"
+// opens the exit warning, a flip of the full help is saved, any other key
+// scrolls the log.
+tui::Cmd FailurePageKey(ScreenChrome& chrome, FailureLog& log, const tui::KeyMsg& key);
+
+// The text under a failure page's log, wrapped to width: what to do
+// (details), the log file and the parameters file each on its line format
+// ("{}" for the path), and where the record went when the data folder
+// refused it.
+std::string FailurePageTail(std::string_view details, std::string_view logLine,
+                            const std::string& logPath, std::string_view paramsLine,
+                            const std::string& paramsPath, const std::string& recordProblem,
+                            int width);
 
 }  // namespace ondra::wizard::runkit

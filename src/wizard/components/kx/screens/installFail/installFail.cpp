@@ -1,8 +1,5 @@
 #include "wizard/components/kx/screens/installFail/installFail.h"
 
-#include <fmt/format.h>
-
-#include "tui/style/style.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/installFail/texts.h"
 #include "wizard/components/kx/screens/installRetry/installRetry.h"
@@ -43,32 +40,16 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
   if (key->key == "ctrl+r") {
     return {next, GotoSubscreenCmd(installRetry::NewModel("install"))};
   }
-  switch (next.chrome.HandleKey(*key)) {
-    case ChromeKey::Exit:
-      return {next, GoToWarningScreenCmd()};
-    case ChromeKey::Handled:  // the full help flipped
-      return {next, SaveDataCmd(next.chrome.ToggleState())};
-    case ChromeKey::Continue:
-    case ChromeKey::Back:
-    case ChromeKey::Unhandled:
-      next.log.Scroll(*key);
-      return {next, {}};
-  }
-  return {next, {}};
+  tui::Cmd cmd = runkit::FailurePageKey(next.chrome, next.log, *key);
+  return {next, cmd};
 }
 
 std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
   std::string body = kIncomplete + log.View(size) + "\n\n";
-  std::string tail = kDetails;
-  tail += fmt::format(fmt::runtime(kLogFile), logFilePath);
-  tail += fmt::format(fmt::runtime(kParamsFile), paramsFilePath);
-  body += tui::style::Wrap(tail, size.width);
-  if (!recordProblem.empty()) {
-    body += tui::style::Wrap(runkit::RecordProblemLine(recordProblem, paramsFilePath), size.width) +
-            "\n";
-  }
+  body += runkit::FailurePageTail(kDetails, kLogFile, logFilePath, kParamsFile, paramsFilePath,
+                                  recordProblem, size.width);
   return PrintWithLayout(GetTitle(kTitle, -1, -1, size.width), body, chrome.HelpBar(), size);
 }
 

@@ -1,8 +1,5 @@
 #include "wizard/components/kx/screens/upgrade/convertFail/convertFail.h"
 
-#include <fmt/format.h>
-
-#include "tui/style/style.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/upgrade/convertFail/texts.h"
 #include "wizard/utils/runScreen/runScreen.h"
@@ -41,32 +38,16 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
     // row and its summary built again from the data.
     return {next, tui::Sequence({GoToScreenCmd(kRetryStep), ExitSubscreensCmd()})};
   }
-  switch (next.chrome.HandleKey(*key)) {
-    case ChromeKey::Exit:
-      return {next, GoToWarningScreenCmd()};
-    case ChromeKey::Handled:  // the full help flipped
-      return {next, SaveDataCmd(next.chrome.ToggleState())};
-    case ChromeKey::Continue:
-    case ChromeKey::Back:
-    case ChromeKey::Unhandled:
-      next.log.Scroll(*key);
-      return {next, {}};
-  }
-  return {next, {}};
+  tui::Cmd cmd = runkit::FailurePageKey(next.chrome, next.log, *key);
+  return {next, cmd};
 }
 
 std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
   std::string body = kIncomplete + log.View(size) + "\n\n";
-  std::string tail = kDetails;
-  tail += fmt::format(fmt::runtime(kLogFile), logFilePath);
-  tail += fmt::format(fmt::runtime(kParamsFile), paramsFilePath);
-  body += tui::style::Wrap(tail, size.width);
-  if (!recordProblem.empty()) {
-    body += tui::style::Wrap(runkit::RecordProblemLine(recordProblem, paramsFilePath), size.width) +
-            "\n";
-  }
+  body += runkit::FailurePageTail(kDetails, kLogFile, logFilePath, kParamsFile, paramsFilePath,
+                                  recordProblem, size.width);
   return PrintWithLayout(GetTitle(kTitle, -1, -1, size.width), body, chrome.HelpBar(), size);
 }
 
