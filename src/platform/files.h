@@ -83,10 +83,17 @@ class Directory {
   Directory& operator=(const Directory&) = delete;
   ~Directory();
 
+  // How OpenChild takes a symlink in the sub-folder's place.
+  enum class Links {
+    Refuse,  // an error: what an archive holds must not lead outside it
+    Follow,  // a folder reached through a link is a folder all the same
+  };
+
   // OpenChild opens the sub-folder `name` (one path component), creating it
-  // with `mode` (less the umask) when missing. Anything else in its place,
-  // a symlink included, is an error.
-  Result<Directory> OpenChild(const std::string& name, unsigned mode) const;
+  // with `mode` (less the umask) when missing. Anything else in its place is
+  // an error, and so is a symlink unless links are followed.
+  Result<Directory> OpenChild(const std::string& name, unsigned mode,
+                              Links links = Links::Refuse) const;
 
   // CreateFile starts writing the new file `name` (one path component) with
   // the permission bits `mode` (less the umask), from the first system call

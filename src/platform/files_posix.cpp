@@ -142,14 +142,15 @@ Directory& Directory::operator=(Directory&& other) noexcept {
 
 Directory::~Directory() { CloseQuietly(fd_); }
 
-Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode) const {
+Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode, Links links) const {
   const std::string path = Joined(path_, name);
   if (::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
     return Fail(SystemError("mkdir", path, errno));
   }
   // O_NOFOLLOW: a symlink in the folder's place fails here (ELOOP or
   // ENOTDIR) instead of leading the extraction somewhere else.
-  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
+  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | follow | O_CLOEXEC);
   if (fd < 0) return Fail(SystemError("open", path, errno));
   return Directory(fd, path);
 }

@@ -15,6 +15,8 @@
 
 #include "base/addresses.h"
 #include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/private_file.h"
 #include "platform/tool_install.h"
 #include "utils/log.h"
 #include "utils/sha256.h"
@@ -44,8 +46,25 @@ std::string Trimmed(std::string_view text) {
 
 struct UrlParts {
   std::string scheme;
-  std::string host;
+  std::string host;         // as libcurl reads it, lower case
+  std::string writtenHost;  // as the address writes it, lower case
 };
+
+// The host as the address writes it, before libcurl makes anything of it
+// (libcurl turns "0x7f.1" into "127.0.0.1", for instance): after "scheme://"
+// and any user information, up to the port, the path, the query or the
+// fragment.
+std::string WrittenHost(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return "";
+  std::string_view authority = url.substr(scheme + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
+  if (authority.starts_with('[')) return Lower(authority.substr(0, authority.find(']') + 1));
+  return Lower(authority.substr(0, authority.find(':')));
+}
 
 std::optional<UrlParts> SplitUrl(const std::string& url) {
   GlobalInit();
@@ -65,6 +84,7 @@ std::optional<UrlParts> SplitUrl(const std::string& url) {
   if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return std::nullopt;
   parts.host = Lower(part);
   curl_free(part);
+  parts.writtenHost = WrittenHost(url);
   return parts;
 }
 
@@ -193,6 +213,9 @@ std::string Seconds(std::chrono::milliseconds duration) {
 // Perform runs one transfer; the error text has no "error downloading" prefix.
 Result<> Perform(const std::string& url, const DownloadOptions& options, Transfer& transfer) {
   if (auto allowed = CheckDownloadAddress(url); !allowed) return allowed;
+  // A mirror's address may carry a user name and token: messages show it
+  // without them.
+  const std::string shown = DisplayAddress(url);
   GlobalInit();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return Fail("cannot set up the HTTP client");
@@ -239,19 +262,19 @@ Result<> Perform(const std::string& url, const DownloadOptions& options, Transfe
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_HTTP_RETURNED_ERROR) {
-    return Fail(fmt::format("the server answered {} for {}", status, url));
+    return Fail(fmt::format("the server answered {} for {}", status, shown));
   }
   if (transfer.cancelled) return Fail("the download was cancelled");
   if (transfer.stalled) {
-    return Fail(fmt::format("timed out: no data arrived from {} for {}", url,
+    return Fail(fmt::format("timed out: no data arrived from {} for {}", shown,
                             Seconds(options.stallTimeout)));
   }
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    return Fail(
-        fmt::format("the file at {} is larger than the limit of {} bytes", url, transfer.maxBytes));
+    return Fail(fmt::format("the file at {} is larger than the limit of {} bytes", shown,
+                            transfer.maxBytes));
   }
   if (transfer.badRange) {
-    return Fail(fmt::format("the server resumed {} at the wrong place", url));
+    return Fail(fmt::format("the server resumed {} at the wrong place", shown));
   }
   if (transfer.writeFailed) return Fail("cannot write the downloaded file");
   std::string detail = errorText[0] != '\0' ? Trimmed(errorText) : curl_easy_strerror(code);
@@ -259,35 +282,45 @@ Result<> Perform(const std::string& url, const DownloadOptions& options, Transfe
     case CURLE_PARTIAL_FILE:
       return Fail(fmt::format(
           "the connection closed before the whole file arrived ({} of {} bytes) from {}",
-          transfer.progress->resumed + transfer.progress->received, transfer.progress->total, url));
+          transfer.progress->resumed + transfer.progress->received, transfer.progress->total,
+          shown));
     case CURLE_OPERATION_TIMEDOUT:
-      return Fail(fmt::format("timed out connecting to {}: {}", url, detail));
+      return Fail(fmt::format("timed out connecting to {}: {}", shown, detail));
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
-      return Fail(fmt::format("cannot reach {}: {}", url, detail));
+      return Fail(fmt::format("cannot reach {}: {}", shown, detail));
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
-      return Fail(fmt::format("the secure connection to {} failed: {}", url, detail));
+      return Fail(fmt::format("the secure connection to {} failed: {}", shown, detail));
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
-      return Fail(fmt::format("the server at {} closed the connection: {}", url, detail));
+      return Fail(fmt::format("the server at {} closed the connection: {}", shown, detail));
     default:
-      return Fail(fmt::format("{}: {}", url, detail));
+      return Fail(fmt::format("{}: {}", shown, detail));
   }
 }
 
-Result<std::string> HashFile(const std::string& path, Sha256& hash) {
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
-                                                          std::fclose);
-  if (!file) return Fail(fmt::format("cannot read {}", path));
+using FilePtr = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+// OpenOwn opens a file of ours in the working folder: a symbolic link or
+// another user's file planted under the name is refused, never followed.
+Result<FilePtr> OpenOwn(const std::string& path, platform::OwnFileAccess access) {
+  auto file = platform::OpenOwnFile(path, access);
+  if (!file) return Fail(file.error());
+  return FilePtr(*file, std::fclose);
+}
+
+Result<> HashFile(const std::string& path, Sha256& hash) {
+  auto file = OpenOwn(path, platform::OwnFileAccess::Read);
+  if (!file) return Fail(file.error());
   char buffer[1 << 16];
-  while (size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) {
+  while (size_t count = std::fread(buffer, 1, sizeof buffer, file->get())) {
     hash.Update(std::string_view(buffer, count));
   }
-  if (std::ferror(file.get())) return Fail(fmt::format("cannot read {}", path));
-  return std::string();
+  if (std::ferror(file->get())) return Fail(fmt::format("cannot read {}", path));
+  return {};
 }
 
 std::string Hex(Sha256& hash) {
@@ -315,13 +348,17 @@ void DownloadProgress::Reset() {
 bool IsLoopbackHost(std::string_view host) {
   std::string name = Lower(host);
   if (name == "localhost" || name == "[::1]" || name == "::1") return true;
-  // Dotted IPv4 of exactly four decimal parts, each 0-255, the first 127.
+  // Exactly four decimal parts, each 0-255 without a leading zero, the first
+  // 127. Any other spelling ("127.1", "0x7f.0.0.1", "127.0.0.08") is either
+  // read by libcurl as a number in another base or looked up as a name,
+  // and then the name service decides where it leads.
   std::vector<int> parts;
   std::string_view rest = name;
   while (true) {
     size_t dot = rest.find('.');
     std::string_view part = rest.substr(0, dot);
     if (part.empty() || part.size() > 3 || parts.size() == 4) return false;
+    if (part.size() > 1 && part.front() == '0') return false;
     int value = 0;
     for (char c : part) {
       if (c < '0' || c > '9') return false;
@@ -338,19 +375,40 @@ bool IsLoopbackHost(std::string_view host) {
 
 Result<> CheckDownloadAddress(const std::string& url) {
   auto parts = SplitUrl(url);
-  if (!parts || parts->host.empty()) {
-    return Fail(fmt::format("\"{}\" is not a web address", url));
-  }
+  // Not quoted: the address may carry a token.
+  if (!parts || parts->host.empty()) return Fail("the download address is not a web address");
   if (parts->scheme == "https") return {};
   if (parts->scheme == "http") {
-    if (IsLoopbackHost(parts->host)) return {};
+    // The host as written must be a loopback one, and libcurl must read the
+    // same host from the address, so that what was checked is where it goes.
+    if (IsLoopbackHost(parts->writtenHost) && parts->writtenHost == parts->host) return {};
     return Fail(fmt::format(
         "refusing plain HTTP to {}: the package is fetched over HTTPS only (plain HTTP is "
-        "allowed only to a loopback address: 127.0.0.0/8, ::1, localhost)",
+        "allowed only to a loopback address: 127.0.0.0/8 written as four decimal numbers, ::1, "
+        "localhost)",
         parts->host));
   }
   return Fail(
       fmt::format("refusing the address scheme \"{}\": only HTTPS is allowed", parts->scheme));
+}
+
+std::string DisplayAddress(const std::string& url) {
+  GlobalInit();
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+                     CURLUE_OK) {
+    return "the download address";
+  }
+  curl_url_set(handle.get(), CURLUPART_USER, nullptr, 0);
+  curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
+  curl_url_set(handle.get(), CURLUPART_OPTIONS, nullptr, 0);
+  char* text = nullptr;
+  if (curl_url_get(handle.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) {
+    return "the download address";
+  }
+  std::string shown = text;
+  curl_free(text);
+  return shown;
 }
 
 Result<std::string> ParseChecksumFile(std::string_view text) {
@@ -412,13 +470,20 @@ Result<std::string> DownloadToFile(const std::string& url, const std::string& pa
   progress.Reset();
   std::error_code ignored;
   std::uint64_t kept = 0;
-  if (options.resume && fs::is_regular_file(path, ignored)) {
-    kept = fs::file_size(path, ignored);
-    if (ignored) kept = 0;
+  // Whatever stands under the name must be a file of ours before anything
+  // is fetched: a link planted there would lead the download elsewhere.
+  if (fs::exists(fs::symlink_status(path, ignored))) {
+    if (auto existing = OpenOwn(path, platform::OwnFileAccess::Read); !existing) {
+      return Fail(Wrap("cannot use the partial download", existing.error()));
+    }
+    if (options.resume) {
+      kept = fs::file_size(path, ignored);
+      if (ignored) kept = 0;
+    }
   }
   if (kept >= options.maxBytes) kept = 0;
   Sha256 hash;
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(nullptr, std::fclose);
+  FilePtr file(nullptr, std::fclose);
   Transfer transfer;
   transfer.progress = &progress;
   transfer.maxBytes = options.maxBytes;
@@ -426,17 +491,22 @@ Result<std::string> DownloadToFile(const std::string& url, const std::string& pa
   std::string openError;
   transfer.begin = [&](long code) {
     hash.Reset();
+    Result<FilePtr> opened = Fail("");
     if (code == 206) {
-      if (!HashFile(path, hash)) {
-        openError = fmt::format("cannot read {}", path);
+      if (auto read = HashFile(path, hash); !read) {
+        openError = Wrap("cannot use the partial download", read.error()).message();
         return false;
       }
-      file.reset(std::fopen(path.c_str(), "ab"));
+      opened = OpenOwn(path, platform::OwnFileAccess::Append);
     } else {
-      file.reset(std::fopen(path.c_str(), "wb"));
+      opened = OpenOwn(path, platform::OwnFileAccess::Truncate);
     }
-    if (!file) openError = fmt::format("cannot write {}", path);
-    return file != nullptr;
+    if (!opened) {
+      openError = Wrap("cannot write the download", opened.error()).message();
+      return false;
+    }
+    file = std::move(*opened);
+    return true;
   };
   std::string writeError;
   transfer.write = [&](std::string_view data) {
@@ -481,34 +551,56 @@ DownloadOptions TarrowDownloadOptions() {
   return options;
 }
 
-Result<> DownloadTarrowPackage(const std::string& folder, const TarrowSource& source,
-                               const DownloadOptions& options, DownloadProgress& progress) {
-  constexpr const char* kDownloadError = "error downloading Tarrow";
-  progress.Reset();
+namespace {
+
+constexpr const char* kDownloadError = "error downloading Tarrow";
+constexpr const char* kCheckError = "error checking Tarrow's package";
+
+// PublishedChecksum fetches and reads the checksum published beside the
+// package; notDone ends the error's first part ("so it was not …").
+Result<std::string> PublishedChecksum(const TarrowSource& source, const DownloadOptions& settings,
+                                      std::string_view notDone) {
+  const std::string shown = DisplayAddress(source.checksumUrl);
+  log::Debug("Downloading the checksum {}", shown);
+  auto text = FetchText(source.checksumUrl, settings);
+  if (!text) {
+    return Fail(
+        Wrap(fmt::format("no checksum could be had for the package, so it was not {}", notDone),
+             text.error()));
+  }
+  auto digest = ParseChecksumFile(*text);
+  if (!digest) {
+    return Fail(Wrap(
+        fmt::format("the checksum at {} cannot be read, so the package was not {}", shown, notDone),
+        digest.error()));
+  }
+  return digest;
+}
+
+DownloadOptions WithSourceSettings(const DownloadOptions& options, const TarrowSource& source) {
   DownloadOptions settings = options;
   if (settings.caBundle.empty()) settings.caBundle = source.caBundle;
+  return settings;
+}
+
+}  // namespace
+
+Result<> DownloadTarrowPackage(const std::string& folder, const TarrowSource& source,
+                               const DownloadOptions& options, DownloadProgress& progress) {
+  progress.Reset();
+  const DownloadOptions settings = WithSourceSettings(options, source);
   if (auto allowed = CheckDownloadAddress(source.packageUrl); !allowed) {
     return FailWrap(kDownloadError, allowed.error());
   }
-  log::Debug("Downloading the checksum {}", source.checksumUrl);
-  auto checksumText = FetchText(source.checksumUrl, settings);
-  if (!checksumText) {
-    return FailWrap(kDownloadError,
-                    Wrap("no checksum could be had for the package, so it was not downloaded",
-                         checksumText.error()));
-  }
-  auto expected = ParseChecksumFile(*checksumText);
-  if (!expected) {
-    return FailWrap(kDownloadError,
-                    Wrap(fmt::format("the checksum at {} cannot be read", source.checksumUrl),
-                         expected.error()));
-  }
+  auto expected = PublishedChecksum(source, settings, "downloaded");
+  if (!expected) return FailWrap(kDownloadError, expected.error());
   const std::string finalPath = (fs::path(folder) / source.packageName).string();
   const std::string partPath = finalPath + ".part";
+  const std::string shown = DisplayAddress(source.packageUrl);
   std::error_code ignored;
   if (!settings.resume) fs::remove(partPath, ignored);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    log::Debug("Downloading {} into {}", source.packageUrl, partPath);
+    log::Debug("Downloading {} into {}", shown, partPath);
     auto digest = DownloadToFile(source.packageUrl, partPath, settings, progress);
     bool resumed = progress.resumed > 0;
     if (!digest) {
@@ -525,9 +617,9 @@ Result<> DownloadTarrowPackage(const std::string& folder, const TarrowSource& so
         continue;
       }
       return Fail(fmt::format(
-          "error checking Tarrow's package: its SHA-256 {} does not match the published checksum "
-          "{}; the download was removed and nothing was installed",
-          *digest, *expected));
+          "{}: its SHA-256 {} does not match the published checksum {}; the download was removed "
+          "and nothing was installed",
+          kCheckError, *digest, *expected));
     }
     fs::rename(partPath, finalPath, ignored);
     if (ignored) {
@@ -538,6 +630,59 @@ Result<> DownloadTarrowPackage(const std::string& folder, const TarrowSource& so
     return {};
   }
   return Fail(fmt::format("{}: the server could not resume the download", kDownloadError));
+}
+
+tl::expected<CheckedPackage, PackageCheckFailure> CheckPackage(const std::string& folder,
+                                                               const TarrowSource& source,
+                                                               const DownloadOptions& options) {
+  using Kind = PackageCheckFailure::Kind;
+  auto failure = [](Kind kind, const Error& cause) {
+    return tl::unexpected<PackageCheckFailure>(PackageCheckFailure{kind, Wrap(kCheckError, cause)});
+  };
+  const DownloadOptions settings = WithSourceSettings(options, source);
+  auto expected = PublishedChecksum(source, settings, "installed");
+  if (!expected) return failure(Kind::NoChecksum, expected.error());
+
+  const std::string path = (fs::path(folder) / source.packageName).string();
+  auto package = OpenOwn(path, platform::OwnFileAccess::Read);
+  if (!package) return failure(Kind::Unfit, package.error());
+  // The copy that is checked is the copy that is installed: in a folder only
+  // this user can write, nothing can change it in between, whatever happens
+  // to the package in the working folder.
+  auto place = platform::PrivateFolder::Create("ondra-tarrow-");
+  if (!place) return failure(Kind::Failed, place.error());
+  auto folderHandle = platform::Directory::Open(place->Path());
+  if (!folderHandle) return failure(Kind::Failed, folderHandle.error());
+  auto copy = folderHandle->CreateFile(source.packageName, 0600);
+  if (!copy) return failure(Kind::Failed, copy.error());
+  Sha256 hash;
+  std::uint64_t size = 0;
+  char buffer[1 << 16];
+  while (size_t count = std::fread(buffer, 1, sizeof buffer, package->get())) {
+    size += count;
+    if (size > settings.maxBytes) {
+      return failure(Kind::Unfit, Error(fmt::format("{} is larger than the limit of {} bytes", path,
+                                                    settings.maxBytes)));
+    }
+    const std::string_view piece(buffer, count);
+    hash.Update(piece);
+    if (auto written = copy->Write(piece); !written) {
+      return failure(Kind::Failed, Wrap("cannot copy the package", written.error()));
+    }
+  }
+  if (std::ferror(package->get())) {
+    return failure(Kind::Unfit, Error(fmt::format("cannot read {}", path)));
+  }
+  if (auto closed = copy->Close(); !closed) {
+    return failure(Kind::Failed, Wrap("cannot copy the package", closed.error()));
+  }
+  const std::string digest = Hex(hash);
+  if (digest != *expected) {
+    return failure(Kind::Unfit, Error(fmt::format(
+                                    "the SHA-256 {} of {} does not match the published checksum {}",
+                                    digest, path, *expected)));
+  }
+  return CheckedPackage(std::move(*place), source.packageName);
 }
 
 }  // namespace ondra::utils

@@ -4,8 +4,9 @@
 // libcurl.
 //
 // - HTTPS with certificate verification always on; plain HTTP only to a
-//   loopback address (127.0.0.0/8, ::1, "localhost"), anything else is
-//   refused before a connection is made. Redirects may lead to HTTPS only.
+//   loopback address written the one plain way (127.0.0.0/8 as four decimal
+//   numbers, [::1], "localhost"), anything else is refused before a
+//   connection is made. Redirects may lead to HTTPS only.
 // - Proxies as libcurl takes them from the environment: http_proxy,
 //   https_proxy (or HTTPS_PROXY), all_proxy, no_proxy.
 // - A stall timeout (no byte for that long fails with "timed out"), a
@@ -14,7 +15,14 @@
 //   after its SHA-256 matches the checksum published beside it (the same
 //   address + ".sha256", as sha256sum writes it). A wrong checksum removes
 //   the partial file; a missing one stops before anything is downloaded.
-//   So a package under its own name is always a whole, checked one.
+//   So a package under its own name was a whole, checked one when it was
+//   put there. The ".part" is never opened through a symbolic link, nor when
+//   it is not a regular file of the current user.
+// - Messages show addresses without their user information (a mirror's
+//   "https://user:token@host/" appears as "https://host/").
+// - Before an installation the package is checked once more (CheckPackage):
+//   copied into a private folder, hashed there and compared with the
+//   published checksum; that copy is what gets installed.
 // - A ".part" left by an interrupted download is resumed with a Range
 //   request; a server that answers the whole file instead (200) starts it
 //   over, and a resumed file whose checksum does not match is downloaded
@@ -32,7 +40,10 @@
 #include <string>
 #include <string_view>
 
+#include <tl/expected.hpp>
+
 #include "base/error.h"
+#include "platform/private_folder.h"
 
 namespace ondra::utils {
 
@@ -64,9 +75,17 @@ struct DownloadOptions {
 // but https, and http to any host but a loopback one.
 Result<> CheckDownloadAddress(const std::string& url);
 
-// IsLoopbackHost: "localhost", "[::1]" / "::1", or a dotted IPv4 address in
-// 127.0.0.0/8.
+// IsLoopbackHost: "localhost", "[::1]" / "::1", or an address in
+// 127.0.0.0/8 written as four decimal numbers 0-255 without leading zeros.
+// Other spellings ("127.1", "0x7f.0.0.1", "127.0.0.08", "2130706433",
+// "[::ffff:127.0.0.1]") are not: libcurl would read some as numbers in
+// another base and look others up as names.
 bool IsLoopbackHost(std::string_view host);
+
+// DisplayAddress is the address as messages show it: without its user
+// information, so a token in it reaches neither the screen nor a log. An
+// address that cannot be read gives "the download address".
+std::string DisplayAddress(const std::string& url);
 
 // ParseChecksumFile reads a ".sha256" file: 64 hex digits, optionally
 // followed by blanks and a file name (with sha256sum's "*" for binary mode);
@@ -105,5 +124,43 @@ DownloadOptions TarrowDownloadOptions();
 // made.
 Result<> DownloadTarrowPackage(const std::string& folder, const TarrowSource& source,
                                const DownloadOptions& options, DownloadProgress& progress);
+
+// CheckedPackage is a copy of the package whose SHA-256 matched the published
+// checksum, alone in a private folder (platform/private_folder.h) that only
+// this user can write; installing from Folder() installs the very bytes
+// that were checked. The folder and the copy go with the object.
+class CheckedPackage;
+
+// Why CheckPackage found no package fit to install.
+struct PackageCheckFailure {
+  enum class Kind {
+    NoChecksum,  // the published checksum could not be had or read
+    Unfit,       // the package is not the published one (or not a file of ours)
+    Failed,      // the copy could not be made here
+  };
+  Kind kind = Kind::Failed;
+  Error error;  // "error checking Tarrow's package: …"
+};
+
+// CheckPackage fetches the published checksum and checks the package in
+// folder against it through a private copy.
+tl::expected<CheckedPackage, PackageCheckFailure> CheckPackage(const std::string& folder,
+                                                               const TarrowSource& source,
+                                                               const DownloadOptions& options);
+
+class CheckedPackage {
+ public:
+  const std::string& Folder() const { return folder_.Path(); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  friend tl::expected<CheckedPackage, PackageCheckFailure> CheckPackage(const std::string&,
+                                                                        const TarrowSource&,
+                                                                        const DownloadOptions&);
+  CheckedPackage(platform::PrivateFolder folder, std::string name)
+      : folder_(std::move(folder)), name_(std::move(name)) {}
+  platform::PrivateFolder folder_;
+  std::string name_;
+};
 
 }  // namespace ondra::utils

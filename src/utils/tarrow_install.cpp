@@ -101,9 +101,11 @@ Result<MenuChoice> RunTarrowMenu() {
   return menu();
 }
 
-bool InstallTarrow(const std::string& folder) {
-  platform::InstallRequest request{folder, platform::TarrowPackage().fileName,
-                                   platform::IsSuperuser()};
+bool InstallTarrow(const CheckedPackage& package, const std::string& folder) {
+  platform::InstallRequest request{.folder = package.Folder(),
+                                   .packageName = package.Name(),
+                                   .asRoot = platform::IsSuperuser(),
+                                   .manualFolder = folder};
   log::Debug("Installing Tarrow: {}", platform::LinuxInstallCommand(request).Text());
   auto outcome = platform::InstallToolPackage(request);
   switch (outcome.status) {
@@ -123,13 +125,31 @@ bool InstallTarrow(const std::string& folder) {
 void StartTarrowDownload() {
   const std::string folder = WorkingFolder();
   const auto source = TarrowDownloadSource();
+  const auto options = TarrowDownloadOptions();
+  const fs::path package = fs::path(folder) / source.packageName;
   std::error_code ignored;
-  if (fs::is_regular_file(fs::path(folder) / source.packageName, ignored)) {
-    log::Info("Installing Tarrow from {}, already downloaded ...", source.packageName);
-    InstallTarrow(folder);
-    return;
+  if (fs::exists(fs::symlink_status(package, ignored))) {
+    // Already downloaded, but not necessarily by us: installed as root only
+    // once it matches the published checksum.
+    auto checked = CheckPackage(folder, source, options);
+    if (checked) {
+      log::Info("Installing Tarrow from {}, already downloaded ...", source.packageName);
+      InstallTarrow(*checked, folder);
+      return;
+    }
+    if (checked.error().kind != PackageCheckFailure::Kind::Unfit) {
+      log::Error("{}; nothing was installed", checked.error().error.message());
+      return;
+    }
+    log::Warning("{}; it is removed and Tarrow downloaded again", checked.error().error.message());
+    fs::remove(package, ignored);
+    if (ignored) {
+      log::Error("error removing {}: {}; nothing was installed", package.string(),
+                 ignored.message());
+      return;
+    }
   }
-  auto job = std::make_shared<PackageDownload>(folder, source, TarrowDownloadOptions());
+  auto job = std::make_shared<PackageDownload>(folder, source, options);
   job->Start();
   TarrowScreens screens;
   {
@@ -162,7 +182,12 @@ void StartTarrowDownload() {
     log::Error("{}", outcome.error().message());
     return;
   }
-  InstallTarrow(folder);
+  auto checked = CheckPackage(folder, source, options);
+  if (!checked) {
+    log::Error("{}; nothing was installed", checked.error().error.message());
+    return;
+  }
+  InstallTarrow(*checked, folder);
 }
 
 }  // namespace ondra::utils

@@ -61,16 +61,19 @@ bool TarrowScreensLent();
 Result<MenuChoice> RunTarrowMenu();
 
 // InstallTarrow is installTarrow for this system: on Linux
-// apt-get (as root) or "sudo -n apt-get" installs the package from folder;
-// the outcome is logged (a failure at warning level, the manual command when
-// sudo needs a password). Answers whether it was installed.
-bool InstallTarrow(const std::string& folder);
+// apt-get (as root) or "sudo -n apt-get" installs the checked copy of the
+// package; the outcome is logged (a failure at warning level, the manual
+// command when sudo needs a password, naming the package in folder).
+// Answers whether it was installed.
+bool InstallTarrow(const CheckedPackage& package, const std::string& folder);
 
 // StartTarrowDownload (command line): installs a package already in the
-// working directory at once; otherwise downloads it, on the download screen
-// when standard input and output are a terminal and screens were lent, as
-// plain progress lines otherwise, and installs it. A failed download is
-// told in one line after the screen.
+// working directory at once when it matches the published checksum (one
+// that does not is removed and downloaded again; without a checksum to
+// check it against, nothing is installed); otherwise downloads it, on the
+// download screen when standard input and output are a terminal and screens
+// were lent, as plain progress lines otherwise, and installs it. A failed
+// download is told in one line after the screen.
 void StartTarrowDownload();
 
 // The notice that begins the text shown when the user must install the

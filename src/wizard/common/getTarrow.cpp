@@ -59,7 +59,7 @@ void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace p
   // An old package goes first: the wizard always downloads a fresh one.
   const fs::path package = fs::path(place.folder) / place.source.packageName;
   std::error_code error;
-  if (fs::exists(package, error)) {
+  if (fs::exists(fs::symlink_status(package, error))) {
     fs::remove(package, error);
     if (error) log::Fatal("Error removing {}: {}", package.string(), error.message());
   }
@@ -114,29 +114,41 @@ void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
                         std::shared_ptr<Channel<std::string>> output, TaskPlace place) {
   std::thread([fractions, output, place = std::move(place)] {
     // On Linux one command stands for the four PowerShell commands of
-    // Windows (platform/tool_install.h).
-    platform::InstallRequest request{place.folder, place.source.packageName, place.asRoot};
+    // Windows (platform/tool_install.h). It installs the checked copy of the
+    // package; the package in the working folder is what a user installs by
+    // hand.
+    platform::InstallRequest request{.folder = place.folder,
+                                     .packageName = place.source.packageName,
+                                     .asRoot = place.asRoot,
+                                     .manualFolder = place.folder};
     const std::string command = platform::LinuxInstallCommand(request).Text();
     bool listening = true;
     log::Debug("Trying to execute command: {}", command);
     listening = fractions->Send(kCommandStarting) && !fractions->Closed();
     if (listening) {
       log::Debug("Executing command: {}", command);
-      auto outcome = platform::InstallToolPackage(request);
       std::string text;
-      switch (outcome.status) {
-        case platform::InstallStatus::Installed:
-          text = outcome.output;
-          log::Debug("Command executed successfully: {}", command);
-          break;
-        case platform::InstallStatus::Manual:
-          text = std::string(kManualInstallNotice) + "\n" + outcome.output;
-          log::Debug("Error executing command: {} {}", command, outcome.output);
-          break;
-        case platform::InstallStatus::Failed:
-          text = "Error installing tarrow: " + outcome.output;
-          log::Debug("Error executing command: {} {}", command, outcome.output);
-          break;
+      auto checked = utils::CheckPackage(place.folder, place.source, place.options);
+      if (!checked) {
+        text = "Error installing tarrow: " + checked.error().error.message();
+        log::Debug("Error executing command: {} {}", command, checked.error().error.message());
+      } else {
+        request.folder = checked->Folder();
+        auto outcome = platform::InstallToolPackage(request);
+        switch (outcome.status) {
+          case platform::InstallStatus::Installed:
+            text = outcome.output;
+            log::Debug("Command executed successfully: {}", command);
+            break;
+          case platform::InstallStatus::Manual:
+            text = std::string(kManualInstallNotice) + "\n" + outcome.output;
+            log::Debug("Error executing command: {} {}", command, outcome.output);
+            break;
+          case platform::InstallStatus::Failed:
+            text = "Error installing tarrow: " + outcome.output;
+            log::Debug("Error executing command: {} {}", command, outcome.output);
+            break;
+        }
       }
       listening = output->Send(std::move(text)) && !output->Closed();
     }

@@ -43,8 +43,11 @@ std::string LastDownloadProblem();
 // StartInstallTarrow runs the installation commands one after another in a
 // background task; it returns at once. For each command it sends
 // kCommandStarting on fractions, then exactly one text on output (the
-// command's output, or why it failed). After the last it sends
-// kInstallFinished and closes both channels.
+// command's output, or why it failed). The package is installed only once a
+// copy of it matched the published checksum, and from that copy
+// (utils::CheckPackage); otherwise the text is "Error installing tarrow: "
+// and why. After the last it sends kInstallFinished and closes both
+// channels.
 void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
                         std::shared_ptr<Channel<std::string>> output);
 

@@ -118,5 +118,43 @@ TEST_F(SaveParamsTest, FolderFailureWritesNothing) {
   EXPECT_EQ(ReadFile("data"), "a file where the folder should be");
 }
 
+// A data folder kept elsewhere through a symlink, or a home below a linked
+// folder, is where the records go; only the file itself is never written
+// through a link.
+TEST_F(SaveParamsTest, FoldersReachedThroughSymlinksAreUsed) {
+  namespace fs = std::filesystem;
+  fs::create_directories("elsewhere/records");
+  fs::create_directories("real/home/user");
+  fs::create_directory_symlink("elsewhere/records", "data");
+  fs::create_directory_symlink("real", "linked");
+  struct Case {
+    std::string path;
+    std::string lands;
+  };
+  const Case cases[] = {
+      {"data/fail_install_1.json", "elsewhere/records/fail_install_1.json"},
+      {"./data/success_install_1.json", "elsewhere/records/success_install_1.json"},
+      {(folder_ / "linked/home/user/fail_install_2.json").string(),
+       "real/home/user/fail_install_2.json"},
+      {"linked/home/user/new/x.json", "real/home/user/new/x.json"},
+  };
+  for (const auto& c : cases) {
+    auto saved = SaveParams(DataStore{{"a", 1}}, c.path);
+    ASSERT_TRUE(saved) << c.path << ": " << saved.error().message();
+    EXPECT_EQ(ReadFile(c.lands), "{\n\t\"a\": 1\n}") << c.path;
+  }
+  EXPECT_TRUE(fs::is_symlink("data"));
+}
+
+TEST_F(SaveParamsTest, TheFileItselfIsNeverWrittenThroughASymlink) {
+  Write("target.json", "precious");
+  std::filesystem::create_directory("data");
+  std::filesystem::create_symlink("../target.json", "data/fail_install_1.json");
+  ASSERT_TRUE(SaveParams(DataStore{{"a", 1}}, "data/fail_install_1.json"));
+  EXPECT_EQ(ReadFile("target.json"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink("data/fail_install_1.json"));
+  EXPECT_EQ(ReadFile("data/fail_install_1.json"), "{\n\t\"a\": 1\n}");
+}
+
 }  // namespace
 }  // namespace ondra::wizard::session

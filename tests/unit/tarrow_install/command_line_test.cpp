@@ -6,6 +6,7 @@
 #include <fcntl.h>
 
 #include <cctype>
+#include <functional>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 struct Outcome {
   int status = -1;
@@ -53,10 +55,12 @@ class OndraWithoutTool : public TarrowTest {
         {"PATH", Bin().string() + ":" + (dir_ / "installed").string() + ":/usr/bin:/bin"},
         {"TARROW_SIM_RECORD", (dir_ / "tool-calls.jsonl").string()},
         {"TARROW_SIM_DELAY_MS", "0"}};
-    if (!settingInDotEnv_) env["ONDRA_TARROW_DOWNLOAD_URL"] = server_.Base();
+    if (!settingInDotEnv_)
+      env["ONDRA_TARROW_DOWNLOAD_URL"] = mirror_.empty() ? server_.Base() : mirror_;
     return env;
   }
   bool settingInDotEnv_ = false;
+  std::string mirror_;  // the download server's address, when not the plain one
 
   bool Installed() const { return fs::exists(dir_ / "installed" / "tarrow"); }
 
@@ -147,12 +151,102 @@ TEST_F(OndraWithoutTool, TheServerSettingMayComeFromTheDotEnvFile) {
   EXPECT_TRUE(Installed());
 }
 
-TEST_F(OndraWithoutTool, APackageAlreadyThereIsInstalledWithoutDownloading) {
+TEST_F(OndraWithoutTool, APackageAlreadyThereIsCheckedAndInstalledWithoutDownloading) {
   std::ofstream(Work() / kPackageName) << package_;
   auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
   EXPECT_EQ(outcome.status, 0) << outcome.out;
-  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_THAT(outcome.out, HasSubstr("Installing Tarrow from " + std::string(kPackageName) +
+                                     ", already downloaded ..."));
+  EXPECT_EQ(server_.RequestsFor(std::string(kPackagePath) + ".sha256").size(), 1u);
+  EXPECT_TRUE(server_.RequestsFor(kPackagePath).empty());
   EXPECT_TRUE(Installed());
+}
+
+// Any file of the package's name in the working folder (here a text file, a
+// link to the right bytes) is not installed as root as it is: it must match
+// the published checksum, and one that does not is replaced by a download.
+TEST_F(OndraWithoutTool, APackageAlreadyThereThatIsNotThePublishedOneIsDownloadedAgain) {
+  struct Case {
+    std::string name;
+    std::function<void()> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a text file", [&] { std::ofstream(Work() / kPackageName) << "not a package\n"; }},
+      {"a link",
+       [&] {
+         std::ofstream(dir_ / "elsewhere.deb", std::ios::binary) << package_;
+         fs::create_symlink(dir_ / "elsewhere.deb", Work() / kPackageName);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove(Work() / kPackageName, ignored);
+    fs::remove(dir_ / "installed" / "tarrow", ignored);
+    fs::remove(dir_ / "calls", ignored);
+    const auto downloadsBefore = server_.RequestsFor(kPackagePath).size();
+    c.plant();
+    auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_THAT(outcome.out, HasSubstr("error checking Tarrow's package: "));
+    EXPECT_THAT(outcome.out, HasSubstr("it is removed and Tarrow downloaded again"));
+    EXPECT_EQ(server_.RequestsFor(kPackagePath).size(), downloadsBefore + 1);
+    EXPECT_FALSE(fs::is_symlink(Work() / kPackageName));
+    EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+    EXPECT_TRUE(Installed());
+  }
+}
+
+TEST_F(OndraWithoutTool, APackageAlreadyThereWithoutAChecksumToCheckIsNotInstalled) {
+  std::ofstream(Work() / kPackageName) << package_;
+  server_.Serve(std::string(kPackagePath) + ".sha256", LoopbackHttpServer::Status(404));
+  auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
+  EXPECT_THAT(outcome.out,
+              HasSubstr("error checking Tarrow's package: no checksum could be had for the "
+                        "package, so it was not installed: the server answered 404 for " +
+                        server_.Url(kPackagePath) + ".sha256; nothing was installed\n"));
+  EXPECT_FALSE(fs::exists(dir_ / "calls"));
+  EXPECT_FALSE(Installed());
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);  // kept for a later try
+}
+
+// apt-get is handed a copy that nobody else can change: replacing the package
+// in the working folder at the last moment changes nothing.
+TEST_F(OndraWithoutTool, TheBytesInstalledAreTheBytesChecked) {
+  const std::string record = (dir_ / "handed").string();
+  StandIn("apt-get", "echo 'swapped' > \"" + (Work() / kPackageName).string() +
+                         "\"\n"
+                         "sha256sum < \"$3\" | cut -d' ' -f1 >> \"" +
+                         record +
+                         "\"\n"
+                         "stat -c '%a %U' . >> \"" +
+                         record +
+                         "\"\n"
+                         "pwd >> \"" +
+                         record + "\"\n");
+  auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
+  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_THAT(outcome.out, HasSubstr("Tarrow was installed ("));
+  std::istringstream handed(ReadAll(record));
+  std::string digest, mode, folder;
+  std::getline(handed, digest);
+  std::getline(handed, mode);
+  std::getline(handed, folder);
+  EXPECT_EQ(digest, HexSha256(package_));
+  EXPECT_THAT(mode, StartsWith("700 "));
+  EXPECT_NE(folder, Work().string());
+  // The private folder went with the installation.
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(OndraWithoutTool, AMirrorsTokenIsNotShown) {
+  mirror_ = server_.Base();
+  mirror_.insert(mirror_.find("//") + 2, "mirror-user:s3cret-t0ken@");
+  server_.Serve(kPackagePath, LoopbackHttpServer::Status(404));
+  auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
+  EXPECT_THAT(outcome.out, HasSubstr("the server answered 404 for " + server_.Url(kPackagePath)));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("s3cret")));
+  EXPECT_FALSE(Installed());
 }
 
 TEST_F(OndraWithoutTool, AFailedDownloadIsToldInOneLineAndInstallsNothing) {

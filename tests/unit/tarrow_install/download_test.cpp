@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/loopback_tls.h"
 #include "unit/tarrow_install/tarrow_fixture.h"
+#include "utils/log.h"
 #include "utils/tarrow_download.h"
 
 namespace ondra::testing {
@@ -86,6 +89,86 @@ TEST(DownloadAddress, PlainHttpOnlyToLoopback) {
   }
   auto refused = utils::CheckDownloadAddress("http://192.0.2.10/x.deb");
   EXPECT_THAT(refused.error().message(), HasSubstr("refusing plain HTTP to 192.0.2.10"));
+  // An address that cannot be read is not quoted: it may carry a token.
+  auto unreadable = utils::CheckDownloadAddress("token-abc no address");
+  ASSERT_FALSE(unreadable);
+  EXPECT_THAT(unreadable.error().message(), ::testing::Not(HasSubstr("token-abc")));
+}
+
+// Only the one plain spelling of a loopback host passes: libcurl reads other
+// spellings of numbers in other bases, or asks the name service, which then
+// decides where the package and its checksum come from.
+TEST(DownloadAddress, LoopbackLookAlikesAreRefused) {
+  struct Case {
+    std::string host;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true},
+      {"127.0.0.0", true},
+      {"127.255.255.255", true},
+      {"127.10.200.3", true},
+      {"localhost", true},
+      {"[::1]", true},
+      {"127.0.0.08", false},
+      {"127.0.0.010", false},
+      {"0127.0.0.1", false},
+      {"127.00.0.1", false},
+      {"127.1", false},
+      {"127.0.1", false},
+      {"0x7f.0.0.1", false},
+      {"0x7f000001", false},
+      {"017700000001", false},
+      {"2130706433", false},
+      {"127.0.0.256", false},
+      {"127.0.0.1.", false},
+      {"127.0.0.1.1", false},
+      {"127..0.1", false},
+      {"127.0.0.-1", false},
+      {"127.0.0.+1", false},
+      {"127.0.0.1a", false},
+      {"localhost.", false},
+      {"localhost.evil", false},
+      {"localhost.evil.example", false},
+      {"evil-localhost", false},
+      {"[::ffff:127.0.0.1]", false},
+      {"[0:0:0:0:0:0:0:1]", false},
+      {"[::0:1]", false},
+      {"[::1%25lo]", false},
+      {"[::]", false},
+      {"0.0.0.0", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utils::CheckDownloadAddress("http://" + c.host + ":8080/x.deb").has_value(),
+              c.loopback)
+        << c.host;
+    EXPECT_EQ(utils::CheckDownloadAddress("http://" + c.host + "/x.deb").has_value(), c.loopback)
+        << c.host;
+  }
+  // The host that counts is the one the address is sent to, not one hidden
+  // in the user part, the fragment or the query.
+  for (const std::string url :
+       {"http://127.0.0.1@evil.example/x.deb", "http://127.0.0.1:80@evil.example/x.deb",
+        "http://evil.example#@127.0.0.1/x.deb", "http://evil.example?@127.0.0.1/x.deb",
+        "http://evil.example/127.0.0.1/x.deb"}) {
+    EXPECT_FALSE(utils::CheckDownloadAddress(url)) << url;
+  }
+  EXPECT_TRUE(utils::CheckDownloadAddress("http://user:secret@127.0.0.1:8080/x.deb"));
+}
+
+TEST(DownloadAddress, MessagesShowAddressesWithoutTheirUserPart) {
+  struct Case {
+    std::string url;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"https://user:token@mirror.example/linux/x.deb", "https://mirror.example/linux/x.deb"},
+      {"https://token@mirror.example:8443/x.deb", "https://mirror.example:8443/x.deb"},
+      {"http://user:p%40ss@127.0.0.1:8080/x.deb?v=1", "http://127.0.0.1:8080/x.deb?v=1"},
+      {"https://mirror.example/x.deb", "https://mirror.example/x.deb"},
+      {"not an address token", "the download address"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utils::DisplayAddress(c.url), c.shown) << c.url;
 }
 
 TEST_F(Download, PlainHttpToAnotherHostIsRefusedBeforeAnyConnection) {
@@ -145,6 +228,102 @@ TEST_F(Download, AMissingChecksumDownloadsNothing) {
                 server_.Url(kPackagePath) + ".sha256");
   EXPECT_TRUE(fs::is_empty(Work()));
   EXPECT_TRUE(server_.RequestsFor(kPackagePath).empty());
+}
+
+// A mirror given with a user name and token: neither reaches a message or
+// a log line.
+TEST_F(Download, AMirrorsUserPartIsNeverShown) {
+  Publish(PackageBytes(1000));
+  std::string base = server_.Base();
+  base.insert(base.find("//") + 2, "mirror-user:s3cret-t0ken@");
+  auto source = Source();
+  source.packageUrl = base + kPackagePath;
+  source.checksumUrl = source.packageUrl + ".sha256";
+  std::string logged;
+  const log::Level level = log::GetLevel();
+  log::SetLevel(log::Level::Debug);
+  log::UseWriter([&logged](std::string_view text) { logged.append(text); });
+  struct Case {
+    std::string failingPath;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::string(kPackagePath) + ".sha256",
+       "the server answered 404 for " + server_.Url(kPackagePath) + ".sha256"},
+      {kPackagePath, "the server answered 404 for " + server_.Url(kPackagePath)},
+  };
+  for (const auto& c : cases) {
+    Publish(PackageBytes(1000));
+    server_.Serve(c.failingPath, LoopbackHttpServer::Status(404));
+    auto done = utils::DownloadTarrowPackage(Work().string(), source, QuickOptions(), progress_);
+    ASSERT_FALSE(done);
+    EXPECT_THAT(done.error().message(), HasSubstr(c.expected));
+    EXPECT_THAT(done.error().message(), ::testing::Not(HasSubstr("s3cret")));
+  }
+  log::UseStdout();
+  log::SetLevel(level);
+  EXPECT_THAT(logged, HasSubstr("Downloading " + server_.Url(kPackagePath)));
+  EXPECT_THAT(logged, ::testing::Not(HasSubstr("s3cret")));
+  EXPECT_THAT(logged, ::testing::Not(HasSubstr("mirror-user")));
+  // The user part still goes to the server, which may need it.
+  auto requests = server_.RequestsFor(kPackagePath);
+  ASSERT_FALSE(requests.empty());
+  EXPECT_THAT(requests[0].Header("Authorization"), StartsWith("Basic "));
+}
+
+// Whatever is planted under "<package>.part" that is not a regular file of
+// this user stops the download before a byte is fetched, and what a link
+// points at stays as it was.
+TEST_F(Download, APlantedPartialFileIsRefusedAndNothingIsWrittenThroughIt) {
+  Publish(PackageBytes(5000));
+  const fs::path part = Work() / (std::string(kPackageName) + ".part");
+  const fs::path victim = dir_ / "victim";
+  struct Case {
+    std::string name;
+    std::function<void()> plant;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a file",
+       [&] {
+         std::ofstream(victim) << "precious";
+         fs::create_symlink(victim, part);
+       },
+       "it is a symbolic link"},
+      {"a link to nothing", [&] { fs::create_symlink(dir_ / "nowhere", part); },
+       "it is a symbolic link"},
+      {"a link to a folder", [&] { fs::create_symlink(dir_, part); }, "it is a symbolic link"},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(part.c_str(), 0600), 0); },
+       "it is not a regular file"},
+      {"another user's file",
+       [&] {
+         std::ofstream(part) << "theirs";
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(part.c_str(), 65534, 65534), 0);
+         }
+       },
+       "it belongs to another user"},
+  };
+  for (const auto& c : cases) {
+    if (c.why == "it belongs to another user" && ::geteuid() != 0) continue;  // needs root
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    fs::remove(victim, ignored);
+    c.plant();
+    auto done = Run();
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error().message(),
+              "error downloading Tarrow: cannot use the partial download: "
+              "open " +
+                  part.string() + ": " + c.why);
+    EXPECT_FALSE(Has(kPackageName));
+    EXPECT_TRUE(server_.RequestsFor(kPackagePath).empty());
+    if (fs::exists(victim)) {
+      EXPECT_EQ(ReadAll(victim), "precious");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  }
 }
 
 TEST_F(Download, AWrongChecksumRemovesTheDownloadAndLeavesNoPackage) {
@@ -375,6 +554,89 @@ TEST_F(Download, AFailingProxyIsTold) {
   ASSERT_FALSE(done);
   EXPECT_THAT(done.error().message(), HasSubstr("cannot reach"));
   EXPECT_TRUE(server_.Requests().empty());
+}
+
+// The check before an installation: the package in the working folder is
+// copied into a private folder and that copy is compared with the published
+// checksum.
+using PackageCheck = Download;
+using Kind = utils::PackageCheckFailure::Kind;
+
+TEST_F(PackageCheck, AMatchingPackageIsCopiedIntoAPrivateFolderThatGoesWithIt) {
+  Publish(PackageBytes(70'000));
+  std::ofstream(Work() / kPackageName, std::ios::binary) << package_;
+  std::string folder;
+  {
+    auto checked = utils::CheckPackage(Work().string(), Source(), QuickOptions());
+    ASSERT_TRUE(checked) << checked.error().error.message();
+    folder = checked->Folder();
+    EXPECT_EQ(checked->Name(), kPackageName);
+    EXPECT_NE(fs::path(folder).parent_path(), Work());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(fs::path(folder) / kPackageName), package_);
+    // Changing the package in the working folder changes nothing there.
+    std::ofstream(Work() / kPackageName, std::ios::binary) << "swapped";
+    EXPECT_EQ(ReadAll(fs::path(folder) / kPackageName), package_);
+  }
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(PackageCheck, WhatIsNotThePublishedPackageIsUnfit) {
+  Publish(PackageBytes(5000));
+  const fs::path package = Work() / kPackageName;
+  struct Case {
+    std::string name;
+    std::function<void()> plant;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a text file", [&] { std::ofstream(package) << "not a package\n"; },
+       "the SHA-256 " + HexSha256("not a package\n") + " of " + package.string() +
+           " does not match the published checksum " + HexSha256(package_)},
+      {"a link to the right bytes",
+       [&] {
+         std::ofstream(dir_ / "elsewhere.deb", std::ios::binary) << package_;
+         fs::create_symlink(dir_ / "elsewhere.deb", package);
+       },
+       "open " + package.string() + ": it is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    fs::remove(package, ignored);
+    fs::remove(dir_ / "elsewhere.deb", ignored);
+    c.plant();
+    auto checked = utils::CheckPackage(Work().string(), Source(), QuickOptions());
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().kind, Kind::Unfit);
+    EXPECT_EQ(checked.error().error.message(), "error checking Tarrow's package: " + c.why);
+  }
+}
+
+TEST_F(PackageCheck, WithoutAPublishedChecksumNothingIsFit) {
+  std::ofstream(Work() / kPackageName) << "some package";
+  struct Case {
+    LoopbackHttpServer::Response checksum;
+    std::string expected;
+  };
+  LoopbackHttpServer::Response garbled;
+  garbled.body = "<html>gateway</html>";
+  const Case cases[] = {
+      {LoopbackHttpServer::Status(404),
+       "error checking Tarrow's package: no checksum could be had for the package, so it was not "
+       "installed: the server answered 404 for " +
+           server_.Url(kPackagePath) + ".sha256"},
+      {garbled, "error checking Tarrow's package: the checksum at " + server_.Url(kPackagePath) +
+                    ".sha256 cannot be read, so the package was not installed: "},
+  };
+  for (const auto& c : cases) {
+    server_.Serve(std::string(kPackagePath) + ".sha256", c.checksum);
+    auto checked = utils::CheckPackage(Work().string(), Source(), QuickOptions());
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().kind, Kind::NoChecksum);
+    EXPECT_THAT(checked.error().error.message(), StartsWith(c.expected));
+  }
+  EXPECT_EQ(ReadAll(Work() / kPackageName), "some package");
 }
 
 }  // namespace

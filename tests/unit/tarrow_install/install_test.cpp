@@ -73,18 +73,33 @@ TEST(ToolPackages, NamesAndServerPaths) {
             std::string(utils::kManualInstallNoticeText));
 }
 
+platform::InstallRequest Request(const std::string& folder, bool asRoot,
+                                 const std::string& manualFolder = "") {
+  platform::InstallRequest request;
+  request.folder = folder;
+  request.packageName = kPackageName;
+  request.asRoot = asRoot;
+  request.manualFolder = manualFolder;
+  return request;
+}
+
 TEST(LinuxInstallCommand, RootRunsAptGetOthersSudoWithoutPrompt) {
-  platform::InstallRequest root{"/srv/x", kPackageName, true};
-  EXPECT_EQ(platform::LinuxInstallCommand(root).Text(),
+  EXPECT_EQ(platform::LinuxInstallCommand(Request("/srv/x", true)).Text(),
             "apt-get install -y ./ostrand-tarrow-amd64-latest.deb");
-  platform::InstallRequest user{"/srv/x", kPackageName, false};
+  const auto user = Request("/srv/x", false);
   EXPECT_EQ(platform::LinuxInstallCommand(user).Text(),
             "sudo -n apt-get install -y ./ostrand-tarrow-amd64-latest.deb");
   EXPECT_EQ(platform::ManualInstallCommand(user),
             "sudo apt-get install -y /srv/x/ostrand-tarrow-amd64-latest.deb");
-  platform::InstallRequest spaced{"/home/a b/it's", kPackageName, false};
-  EXPECT_EQ(platform::ManualInstallCommand(spaced),
+  EXPECT_EQ(platform::ManualInstallCommand(Request("/home/a b/it's", false)),
             "sudo apt-get install -y '/home/a b/it'\\''s/ostrand-tarrow-amd64-latest.deb'");
+  // Installed from a folder of the moment, the package a user installs by
+  // hand is the one in the working folder.
+  const auto checked = Request("/tmp/ondra-tarrow-x", false, "/srv/x");
+  EXPECT_EQ(platform::LinuxInstallCommand(checked).Text(),
+            "sudo -n apt-get install -y ./ostrand-tarrow-amd64-latest.deb");
+  EXPECT_EQ(platform::ManualInstallCommand(checked),
+            "sudo apt-get install -y /srv/x/ostrand-tarrow-amd64-latest.deb");
 }
 
 class LinuxInstall : public TarrowTest {
@@ -95,7 +110,7 @@ class LinuxInstall : public TarrowTest {
     StandInsFirstOnPath();
   }
   platform::InstallOutcome Install(bool asRoot) {
-    return platform::InstallToolPackage({Work().string(), kPackageName, asRoot});
+    return platform::InstallToolPackage(Request(Work().string(), asRoot));
   }
 };
 

@@ -152,6 +152,7 @@ class WizardInstall : public WizardTasks {
   void SetUp() override {
     WizardTasks::SetUp();
     std::ofstream(Work() / kPackageName) << "package";
+    Publish("package");
     StandInsFirstOnPath();
   }
 
@@ -233,6 +234,34 @@ TEST_F(WizardInstall, SudoWantingAPasswordSendsTheManualNoticeWithTheCommand) {
   EXPECT_THAT(seen.texts[0],
               HasSubstr("\n  sudo apt-get install -y " + (Work() / kPackageName).string() + "\n"));
   EXPECT_TRUE(seen.closed);
+}
+
+// The package the download left may have been replaced since: it is checked
+// again, and only the checked copy is handed to apt-get.
+TEST_F(WizardInstall, OnlyAPackageMatchingThePublishedChecksumIsInstalledFromItsCheckedCopy) {
+  RecordingAptGet("");
+  StandIn("apt-get", "echo \"apt-get $*\" >> \"" + (dir_ / "calls").string() +
+                         "\"\ncat \"$3\" >> \"" + (dir_ / "calls").string() + "\"\n" +
+                         "echo \" in $(pwd)\" >> \"" + (dir_ / "calls").string() + "\"\n");
+  auto seen = ReadLikeTheScreen(true);
+  ASSERT_EQ(seen.texts.size(), 1u);
+  EXPECT_EQ(seen.texts[0], "");
+  EXPECT_THAT(Calls(), StartsWith("apt-get install -y ./ostrand-tarrow-amd64-latest.deb\n"
+                                  "package in /"));
+  EXPECT_THAT(Calls(), ::testing::Not(HasSubstr(" in " + Work().string() + "\n")));
+
+  // Replaced after the download: refused, apt-get does not run.
+  fs::remove(dir_ / "calls");
+  std::ofstream(Work() / kPackageName) << "replaced";
+  seen = ReadLikeTheScreen(true);
+  EXPECT_EQ(seen.fractions,
+            (std::vector<double>{getTarrow::kCommandStarting, getTarrow::kInstallFinished}));
+  ASSERT_EQ(seen.texts.size(), 1u);
+  EXPECT_EQ(seen.texts[0],
+            "Error installing tarrow: error checking Tarrow's package: the SHA-256 " +
+                HexSha256("replaced") + " of " + (Work() / kPackageName).string() +
+                " does not match the published checksum " + HexSha256("package"));
+  EXPECT_FALSE(fs::exists(dir_ / "calls"));
 }
 
 TEST_F(WizardInstall, AScreenThatHasGoneReleasesTheTask) {

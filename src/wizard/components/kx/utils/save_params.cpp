@@ -25,7 +25,9 @@ Result<> MakeFolders(const std::string& folder) {
   auto current = platform::Directory::Open(folder.starts_with("/") ? "/" : ".");
   if (!current) return Fail(current.error());
   for (const auto& part : Components(folder)) {
-    auto child = current->OpenChild(part, 0700);
+    // A data folder or a home reached through a symlink is where the user
+    // keeps the records; only the file written at the end is never a link.
+    auto child = current->OpenChild(part, 0700, platform::Directory::Links::Follow);
     if (!child) return Fail(child.error());
     current = std::move(child);
   }

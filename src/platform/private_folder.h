@@ -1,0 +1,38 @@
+#pragma once
+
+// A folder of this process's own for files that must not change between
+// being checked and being used. It is made new, with a name no one could
+// have prepared, in the folder for temporary files (TMPDIR when it names an
+// absolute folder, /tmp otherwise), and only the current user may enter it
+// (permission 0700): no other user can put, swap or change a file in it.
+// That holds as long as no other user may rename entries of the temporary
+// folder itself, as the sticky bit of /tmp ensures.
+
+#include <string>
+
+#include "base/error.h"
+
+namespace ondra::platform {
+
+class PrivateFolder {
+ public:
+  // Create makes the folder, its name beginning with prefix.
+  static Result<PrivateFolder> Create(const std::string& prefix);
+
+  PrivateFolder(PrivateFolder&& other) noexcept;
+  PrivateFolder& operator=(PrivateFolder&& other) noexcept;
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  // Removes the folder with the files in it (sub-folders are not expected).
+  ~PrivateFolder();
+
+  // Path is absolute.
+  const std::string& Path() const { return path_; }
+
+ private:
+  explicit PrivateFolder(std::string path) : path_(std::move(path)) {}
+  void Remove();
+  std::string path_;
+};
+
+}  // namespace ondra::platform
