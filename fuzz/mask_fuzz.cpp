@@ -108,9 +108,9 @@ class KeyWalk : public nlohmann::json_sax<json> {
   bool pendingConsole_ = false;
 };
 
-bool IsValid(std::string_view text) {
-  return ondra::utils::CheckJsonShape(text) && json::accept(text);
-}
+// What the decoders accept: the library alone would take a text cut at a
+// NUL byte.
+bool IsValid(std::string_view text) { return ondra::utils::AcceptJson(text); }
 
 void CheckParams(const std::string& text) {
   std::string masked = ondra::utils::MaskParams(text);

@@ -1,6 +1,7 @@
 // The parameters decoders on any text holding a password somewhere: nothing
 // they return or log shows it, compaction keeps what the text means and is
-// idempotent, and no nesting or size crashes them.
+// idempotent, no nesting or size crashes them, and none stops before the end
+// of the text (at a NUL byte).
 //
 // Input: byte 0 picks where the password is planted in the rest.
 
@@ -26,6 +27,9 @@ std::string logged;
 void CheckDecode(const std::string& text) {
   auto decoded = ondra::utils::DecodeJson(text);
   if (!decoded && ShowsPassword(decoded.error().message())) __builtin_trap();
+  // No JSON text holds a NUL byte; a decoder that takes one stopped early.
+  if (decoded && text.find('\0') != std::string::npos) __builtin_trap();
+  if (ondra::utils::AcceptJson(text) != decoded.has_value()) __builtin_trap();
   auto compact = ondra::utils::CompactObject(text);
   if (!compact) {
     if (ShowsPassword(compact.error().message())) __builtin_trap();

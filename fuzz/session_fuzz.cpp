@@ -1,6 +1,6 @@
 // The session loader on any record holding a password somewhere: no nesting
-// or size crashes it, nothing it logs shows the password, and what it loads
-// can be written back.
+// or size crashes it, nothing it logs shows the password, what it loads can
+// be written back, and it reads the record to its end (a NUL byte is no end).
 //
 // Input: byte 0 picks where the password is planted in the rest.
 
@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   auto loaded = ondra::wizard::session::DecodeSession(record, hooks);
   if (ondra::fuzz::ShowsPassword(logged)) __builtin_trap();
+  // A loader that took a NUL byte stopped before the end of the record.
+  if (loaded && record.find('\0') != std::string::npos) __builtin_trap();
   if (loaded) {
     auto text = ondra::wizard::session::FormatParams(ondra::wizard::session::StoreToJson(*loaded));
     if (text.empty()) __builtin_trap();

@@ -25,9 +25,8 @@ struct Command {
   std::string longDescription;
   Action preRun;
   Action run;
-  bool silenceErrors = false;  // the command does not print its own errors
-  bool silenceUsage = true;    // no usage after an error
-  ArgCount args;               // positional arguments it accepts; any by default
+  bool silenceUsage = true;  // no usage after a mistake on its command line
+  ArgCount args;             // positional arguments it accepts; any by default
 
   std::string Name() const { return use.substr(0, use.find(' ')); }
 };

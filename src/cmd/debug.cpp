@@ -7,7 +7,6 @@ namespace ondra::cmd {
 
 void toggleDebug(Command& command) {
   if (!GlobalFlags().debug) {
-    command.silenceErrors = true;
     log::SetLevel(log::Level::Info);
     log::SetFormat(log::Format::Plain);
     return;

@@ -47,20 +47,18 @@ struct ParseSetting {
   std::vector<FlagShape> flags{};
   std::vector<SubcommandShape> subcommands{};
   ArgCount rootArgs{};
-  bool printError = true;
   bool printRootUsage = false;
 };
 
 // Parse checks the command line, then runs the parser on it; help and
-// --version are answered here and need no run. A mistake is printed, with
-// the root's usage when it is the root's and the root prints usage, and
-// returned; a subcommand never prints its usage for one.
+// --version are answered here and need no run. A mistake is returned, for
+// the one final line that reports it, after the root's usage when it is the
+// root's and the root prints usage; a subcommand never prints its usage.
 Result<Parsed> Parse(CLI::App& app, const std::vector<std::string>& args,
                      const ParseSetting& setting) {
   auto checked =
       CheckCommandLine(args, app.get_name(), setting.flags, setting.subcommands, setting.rootArgs);
   if (!checked) {
-    if (setting.printError) std::cerr << "Error: " << checked.error().message << "\n";
     if (checked.error().atRoot && setting.printRootUsage) std::cerr << app.help() << "\n";
     return Fail(checked.error().message);
   }
@@ -73,23 +71,19 @@ Result<Parsed> Parse(CLI::App& app, const std::vector<std::string>& args,
     }
     // The check above leaves the parser nothing to refuse; should it refuse
     // anyway, its own words are all there is to show.
-    if (setting.printError) std::cerr << "Error: " << error.what() << "\n";
     if (checked->subcommand.empty() && setting.printRootUsage) std::cerr << app.help() << "\n";
     return Fail(error.what());
   }
   return Parsed{.positionals = std::move(checked->positionals)};
 }
 
-Result<> RunChosen(Command& command, const std::vector<std::string>& positionals,
-                   const std::string& usage) {
-  Result<> result;
-  if (command.preRun) result = command.preRun(command, positionals);
-  if (result && command.run) result = command.run(command, positionals);
-  if (!result && !command.silenceErrors) {
-    std::cerr << "Error: " << result.error().message() << "\n";
-    if (!command.silenceUsage) std::cerr << usage << "\n";
+// A failed run is not a mistake on the command line: it brings no usage.
+Result<> RunChosen(Command& command, const std::vector<std::string>& positionals) {
+  if (command.preRun) {
+    if (auto result = command.preRun(command, positionals); !result) return result;
   }
-  return result;
+  if (command.run) return command.run(command, positionals);
+  return {};
 }
 
 std::string PositionalName(const Command& command) {
@@ -160,9 +154,9 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
     return {};
   }
   for (size_t i = 1; i < commands.size(); ++i) {
-    if (apps[i]->parsed()) return RunChosen(commands[i], parsed->positionals, apps[i]->help());
+    if (apps[i]->parsed()) return RunChosen(commands[i], parsed->positionals);
   }
-  return RunChosen(root, parsed->positionals, app.help());
+  return RunChosen(root, parsed->positionals);
 }
 
 Result<> ExecuteCommand(Command& command, const std::vector<std::string>& args) {
@@ -171,12 +165,11 @@ Result<> ExecuteCommand(Command& command, const std::vector<std::string>& args) 
   std::vector<std::string> namedInHelp;
   app.add_option("args", namedInHelp, "");
   ParseSetting setting{.flags = PersistentFlagShapes(/*withVersion=*/false),
-                       .rootArgs = command.args,
-                       .printError = !command.silenceErrors};
+                       .rootArgs = command.args};
   auto parsed = Parse(app, args, setting);
   if (!parsed) return Fail(parsed.error());
   if (parsed->answered) return {};
-  return RunChosen(command, parsed->positionals, app.help());
+  return RunChosen(command, parsed->positionals);
 }
 
 }  // namespace ondra::cmd

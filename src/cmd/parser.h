@@ -10,11 +10,11 @@ namespace ondra::cmd {
 // ExecuteCommandSet parses args against commands[0] (the root) and its
 // subcommands commands[1..], then runs the chosen command's pre-run hook and
 // action. Help, the help command, completion and --version are answered by
-// the parser and end with success. A command that does not silence its errors
-// prints "Error: <message>" to standard error, and its usage unless silenced;
-// a mistake on the command line brings the usage only when it is the root's
-// (a subcommand's never does). The command line is read as CheckCommandLine
-// reads it.
+// the parser and end with success. An error is returned, never printed here:
+// the process reports it once, in its final line. A mistake on the command
+// line brings the usage (to standard error) only when it is the root's and
+// the root does not silence it; a failed run never does.
+// The command line is read as CheckCommandLine reads it.
 Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& commands,
                            const std::vector<std::string>& args);
 

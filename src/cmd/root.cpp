@@ -38,13 +38,13 @@ Command RootCmd() {
 namespace {
 
 // The default action: no subcommand means the wizard, run as a command of its
-// own on the process's arguments. Its outcome never changes the exit status.
+// own on the process's arguments. A wizard that could not do its job ends
+// the process as "ondra wizard" would.
 Action DefaultAction(const std::string& version, const std::vector<std::string>& args) {
   return [version, args](Command&, const std::vector<std::string>& positionals) -> Result<> {
     if (!positionals.empty()) return {};
     Command wizard = WizardCmd(version);
-    (void)ExecuteCommand(wizard, args);
-    return {};
+    return ExecuteCommand(wizard, args);
   };
 }
 
@@ -68,7 +68,8 @@ int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto result = Execute(kVersion, args);
   if (!result) {
-    log::Error("Error executing command. Error: {} Exiting...", result.error().message());
+    log::Report(log::Level::Error, fmt::format("Error executing command. Error: {} Exiting...",
+                                               result.error().message()));
     log::Flush();
     return 1;
   }

@@ -6,7 +6,6 @@
 #include "cmd/root.h"
 #include "cmd/utils.h"
 #include "corvane/corvane_action.h"
-#include "platform/clock.h"
 #include "utils/compact_json.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/inventory.h"
@@ -94,17 +93,18 @@ Result<> UpgradeCheck(const utils::PlanParams& params, const std::vector<std::st
       "plan",     "run", "installer::get_infra_summary", "-t", hostname.PrimaryHost,
       "--format", "json"};
   args.insert(args.end(), toolArgs.begin(), toolArgs.end());
+  const auto secrets = utils::SecretsOfArguments(args);
   auto run = utils::ExecTarrowCommand(args);
   if (!run) return Fail("corvane upgrade failed");
 
   std::vector<std::string> lines;
-  while (auto line = run->lines->Receive()) {
-    log::Info("{} {}", Rfc3339Now(), *line);
-    lines.push_back(std::move(*line));
-  }
+  corvane::LogToolOutput(*run->lines, secrets,
+                         [&lines](std::string line) { lines.push_back(std::move(line)); });
   if (run->exitCode->Receive().value_or(-1) != 0) return Fail("corvane upgrade failed");
 
-  auto summary = utils::FromPlanOutput(ResultLine(lines));
+  // The record's texts are masked once decoded: the line may hold a
+  // password written with escapes.
+  auto summary = utils::FromPlanOutput(ResultLine(lines), secrets);
   if (!summary) log::Fatal("{}", summary.error().message());
   if (summary->value.convert_required) {
     log::Info(

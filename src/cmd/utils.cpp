@@ -3,11 +3,14 @@
 #include <iostream>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "base/dotenv.h"
 #include "cmd/debug.h"
 #include "cmd/tarrow_screens.h"
 #include "corvane/corvane_action.h"
 #include "platform/environment.h"
+#include "tui/style/style.h"
 #include "utils/check_dependencies.h"
 #include "utils/file_system.h"
 #include "utils/initialise.h"
@@ -19,6 +22,24 @@ namespace {
 // Editors on Windows may start a UTF-8 file with a byte-order mark; it is no
 // part of the parameters and must not reach the tool inside --params.
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A file name as the user typed it, quoted, with control characters spelt
+// out so that none reaches the terminal.
+std::string QuotedName(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      quoted += fmt::format("\\x{:02x}", byte);
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
 
 }  // namespace
 
@@ -48,11 +69,12 @@ Result<> PreRunWizard(Command& command, const std::vector<std::string>&) {
 
 Result<> PreRun(Command& command, const std::vector<std::string>&) {
   toggleDebug(command);
+  // The tool's lines go to this console: colours only where it shows them.
+  corvane::SetToolColours(tui::style::ColorProfile() != tui::style::Profile::Ascii);
   LendTarrowScreens();
-  if (!utils::CheckDependencies(GlobalFlags().forceTarrow)) {
-    log::Flush();
-    std::exit(0);
-  }
+  // A plan that cannot run is a job not done, whatever the user chose.
+  if (!utils::CheckDependencies(GlobalFlags().forceTarrow)) return Fail("Tarrow is not installed");
+  if (auto supported = utils::CheckTarrowVersion(); !supported) return supported;
   if (auto result = utils::InitialiseProject(); !result) {
     return FailWrap("error initialising project", result.error());
   }
@@ -65,12 +87,12 @@ Result<std::string> getParmsContent(const std::vector<std::string>& args) {
   utils::FileSystem& files = utils::RealFileSystem();
   if (auto missing = files.NotExistError(path)) {
     log::Debug("{}: {}", "file does not exist", missing->message());
-    return Fail("file does not exist");
+    return Fail("file does not exist: " + QuotedName(path));
   }
   auto content = files.ReadFile(path);
   if (!content) {
     log::Debug("{}: {}", "error reading file", content.error().message());
-    return Fail("error reading file");
+    return Fail("error reading file " + QuotedName(path));
   }
   if (content->starts_with(kUtf8ByteOrderMark)) content->erase(0, kUtf8ByteOrderMark.size());
   return content;

@@ -17,12 +17,16 @@ void LoadDotEnv();
 void LogInit();
 
 // The pre-run hooks: PreRunWizard for the root and wizard commands, PreRun for
-// the plan commands (which first need the orchestration tool).
+// the plan commands, which first need the orchestration tool in a supported
+// version: "Tarrow is not installed" when it is missing and was not installed
+// now, CheckTarrowVersion's error when its version is refused.
 Result<> PreRunWizard(Command& command, const std::vector<std::string>& args);
 Result<> PreRun(Command& command, const std::vector<std::string>& args);
 
 // getParmsContent reads the parameters file named by the first argument,
-// without a leading UTF-8 byte-order mark.
+// without a leading UTF-8 byte-order mark. Errors: "no arguments provided",
+// "file does not exist: \"<name>\"", "error reading file \"<name>\"" (the
+// name with its control characters spelt out).
 Result<std::string> getParmsContent(const std::vector<std::string>& args);
 
 // ParseTarrowArgs turns the --tarrow-arg values into tool arguments:

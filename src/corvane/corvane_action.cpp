@@ -1,11 +1,13 @@
 #include "corvane/corvane_action.h"
 
 #include <array>
+#include <atomic>
 #include <string_view>
 
 #include <fmt/ranges.h>
 
 #include "platform/clock.h"
+#include "utils/clean_string.h"
 #include "utils/compact_json.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/inventory.h"
@@ -42,23 +44,7 @@ const PlanAction* FindAction(std::string_view action) {
   return nullptr;
 }
 
-// LogPlanOutput logs each line with its time. Lines that arrive back to back
-// are written in batches; whenever no line is ready the log is flushed, so a
-// live plan's lines appear at once.
-void LogPlanOutput(Channel<std::string>& lines) {
-  log::SetBatching(true);
-  while (true) {
-    auto line = lines.ReceiveWithoutParking();
-    if (!line) {
-      log::Flush();
-      line = lines.Receive();
-      if (!line) break;
-    }
-    log::Info("{} {}", Rfc3339Now(), *line);
-  }
-  log::Flush();
-  log::SetBatching(false);
-}
+std::atomic<bool> toolColours{false};
 
 std::vector<std::string> PlanArguments(const PlanAction& action, std::string compactParams,
                                        const std::vector<std::string>& toolArgs) {
@@ -70,14 +56,45 @@ std::vector<std::string> PlanArguments(const PlanAction& action, std::string com
 
 }  // namespace
 
+void SetToolColours(bool keep) { toolColours = keep; }
+
+// Lines that arrive back to back are written in batches; whenever no line is
+// ready the log is flushed, so a live plan's lines appear at once.
+void LogToolOutput(Channel<std::string>& lines, const std::vector<std::string>& secrets,
+                   const std::function<void(std::string)>& keep) {
+  const bool colours = toolColours.load();
+  log::SetBatching(true);
+  while (true) {
+    auto line = lines.ReceiveWithoutParking();
+    if (!line) {
+      log::Flush();
+      line = lines.Receive();
+      if (!line) break;
+    }
+    // Most lines hold neither a secret nor a colour and are logged uncopied.
+    std::string_view shown = *line;
+    std::string changed;
+    if (!secrets.empty()) {
+      changed = utils::MaskKnownSecrets(shown, secrets);
+      shown = changed;
+    }
+    if (!colours && shown.find('\x1b') != std::string_view::npos) {
+      std::string plain = utils::WithoutColours(shown);
+      changed = std::move(plain);
+      shown = changed;
+    }
+    log::Info("{} {}", Rfc3339Now(), shown);
+    if (keep) keep(std::move(*line));
+  }
+  log::Flush();
+  log::SetBatching(false);
+}
+
 Result<> RunCORVANEAction(const std::string& action, const std::string& paramsText,
                           const std::vector<std::string>& toolArgs) {
   if (FindAction(action) == nullptr) return Fail("unknown action");
   auto params = utils::ReadPlanParams(paramsText);
-  if (!params) {
-    log::Info("\n{} Kolvex with {}...", FindAction(action)->verb, utils::kMaskedSecret);
-    log::Fatal("Error params isnt a JSON: {}", params.error().message());
-  }
+  if (!params) log::Fatal("Error params isnt a JSON: {}", params.error().message());
   return RunCORVANEAction(action, *params, toolArgs);
 }
 
@@ -93,12 +110,13 @@ Result<> RunCORVANEAction(const std::string& action, const utils::PlanParams& pa
     log::Info("Tarrow flags: [{}]", fmt::join(utils::MaskArguments(toolArgs), " "));
   }
   auto args = PlanArguments(*planAction, params.compact, toolArgs);
+  const auto secrets = utils::SecretsOfArguments(args);
   auto run = utils::ExecTarrowCommand(std::move(args));
   if (!run) {
     log::Debug("{}: {}", failure, run.error().message());
     return Fail(failure);
   }
-  LogPlanOutput(*run->lines);
+  LogToolOutput(*run->lines, secrets);
   auto exitCode = run->exitCode->Receive();
   if (!exitCode || *exitCode != 0) return Fail(failure);
   log::Info("{}", kClosingParagraph);

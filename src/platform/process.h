@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -71,6 +72,13 @@ struct Captured {
 // its standard output; standard error is discarded. An error when it cannot
 // be started.
 Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args);
+
+// The same within a time limit: a program still running when the limit has
+// passed is killed, with every process it started in its own process group,
+// and the answer is the error "<program> did not end within N ms". Output
+// it wrote before is dropped.
+Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args,
+                               std::chrono::milliseconds limit);
 
 // StartDetached starts a program and does not wait for it; it is reaped in the
 // background when it ends. An error when it cannot be started.

@@ -1,11 +1,14 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +57,7 @@ struct SpawnOptions {
   int err = -1;
   std::string workingDir;
   bool newSession = false;
+  bool newProcessGroup = false;  // its own group, so it can be ended with all it started
 };
 
 Result<int> Spawn(const std::string& program, const std::vector<std::string>& args,
@@ -81,6 +85,10 @@ Result<int> Spawn(const std::string& program, const std::vector<std::string>& ar
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   if (options.newSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  if (options.newProcessGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
 
   auto argv = ArgvOf(program, args);
   pid_t pid = -1;
@@ -204,6 +212,85 @@ Result<Captured> RunAndCapture(const std::string& program, const std::vector<std
   auto code = child.Wait();
   if (!code) return Fail(code.error());
   captured.exitCode = *code;
+  return captured;
+}
+
+Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args,
+                               std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int out[2];
+  int err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return Fail(ErrnoError("pipe", errno));
+  if (::pipe2(err, O_CLOEXEC) != 0) {
+    int code = errno;
+    ::close(out[0]);
+    ::close(out[1]);
+    return Fail(ErrnoError("pipe", code));
+  }
+  SpawnOptions options;
+  options.out = out[1];
+  options.err = err[1];
+  options.newProcessGroup = true;
+  auto pid = Spawn(program, args, options);
+  ::close(out[1]);
+  ::close(err[1]);
+  auto closeReadEnds = [&] {
+    if (out[0] >= 0) ::close(out[0]);
+    if (err[0] >= 0) ::close(err[0]);
+  };
+  if (!pid) {
+    closeReadEnds();
+    return Fail(pid.error());
+  }
+  auto remaining = [&] {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  };
+  auto timedOut = [&]() -> Result<Captured> {
+    ::kill(-*pid, SIGKILL);
+    closeReadEnds();
+    (void)WaitFor(*pid);
+    return Fail(fmt::format("{} did not end within {} ms", program, limit.count()));
+  };
+
+  Captured captured;
+  char buffer[4096];
+  // Both streams are read until they end; standard error is dropped.
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    int left = remaining();
+    if (left == 0) return timedOut();
+    int ready = ::poll(fds, 2, left);
+    if (ready < 0 && errno != EINTR) return timedOut();
+    if (ready <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        fds[i].fd = -1;
+        --open;
+      } else if (i == 0) {
+        captured.output.append(buffer, static_cast<std::size_t>(count));
+      }
+    }
+  }
+  // The streams may end before the program does: it is given what is left.
+  int status = 0;
+  while (true) {
+    int reaped = ::waitpid(*pid, &status, WNOHANG);
+    if (reaped == *pid) break;
+    if (reaped < 0 && errno != EINTR) {
+      closeReadEnds();
+      return Fail(ErrnoError("wait", errno));
+    }
+    if (remaining() == 0) return timedOut();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  closeReadEnds();
+  captured.exitCode = ExitCodeOf(status);
   return captured;
 }
 

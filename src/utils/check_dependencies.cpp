@@ -1,6 +1,8 @@
 #include "utils/check_dependencies.h"
 
 #include <cctype>
+#include <mutex>
+#include <set>
 
 #include "base/addresses.h"
 #include "base/semver.h"
@@ -15,6 +17,55 @@ namespace {
 
 constexpr const char* kTarrow = "tarrow";
 
+// A version is a few characters; more is some other output, kept to a line.
+constexpr std::size_t kLongestShown = 40;
+
+std::string Trimmed(std::string text) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && isSpace(text.back())) text.pop_back();
+  size_t first = 0;
+  while (first < text.size() && isSpace(text[first])) ++first;
+  return text.substr(first);
+}
+
+Result<std::string> ReadTarrowVersion(std::chrono::milliseconds limit) {
+  auto captured = platform::RunAndCapture(kTarrow, {"--version"}, limit);
+  if (!captured) return Fail(captured.error());
+  if (captured->exitCode != 0) {
+    return Fail(fmt::format("tarrow --version ended with status {}", captured->exitCode));
+  }
+  return Trimmed(std::move(captured->output));
+}
+
+// The tool's output as it may go into a message: no control character that
+// could drive the terminal, and short.
+std::string Shown(std::string_view version) {
+  std::string shown;
+  for (char c : version) {
+    auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+  if (shown.size() <= kLongestShown) return shown;
+  std::size_t cut = kLongestShown;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "...";
+}
+
+std::string UnsupportedMessage(std::string_view version) {
+  return fmt::format(
+      "Tarrow version {} is not supported. Please upgrade to version {} up to but not "
+      "including {}.",
+      Shown(version), kMinTarrowVersion, kMaxTarrowVersion);
+}
+
+// FirstTime answers true the first time it is given a version text.
+bool FirstTime(const std::string& version) {
+  static std::mutex mutex;
+  static std::set<std::string> seen;
+  std::lock_guard lock(mutex);
+  return seen.insert(version).second;
+}
+
 }  // namespace
 
 bool CommandExists(const std::string& name) { return platform::FindExecutable(name).has_value(); }
@@ -23,7 +74,7 @@ bool CheckDependencies(bool force) {
   if (CommandExists(kTarrow)) return true;
   if (force) {
     StartTarrowDownload();
-    return false;
+    return CommandExists(kTarrow);
   }
   if (!platform::IsTerminal(platform::Stream::In) || !platform::IsTerminal(platform::Stream::Out) ||
       !TarrowScreensLent()) {
@@ -46,37 +97,46 @@ bool CheckDependencies(bool force) {
       break;
     case MenuChoice::Download:
       StartTarrowDownload();
-      break;
+      return CommandExists(kTarrow);
     case MenuChoice::Exit:
       break;
   }
   return false;
 }
 
-std::string GetTarrowVersion() {
-  auto captured = platform::RunAndCapture(kTarrow, {"--version"});
-  if (!captured) return "";
-  std::string text = captured->output;
-  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && isSpace(text.back())) text.pop_back();
-  size_t first = 0;
-  while (first < text.size() && isSpace(text[first])) ++first;
-  return text.substr(first);
+std::string GetTarrowVersion(std::chrono::milliseconds limit) {
+  auto version = ReadTarrowVersion(limit);
+  if (!version) {
+    log::Debug("error reading the Tarrow version: {}", version.error().message());
+    return "";
+  }
+  return std::move(*version);
 }
 
 bool IsTarrowVersionSupported(const std::string& version) {
   if (version.empty()) return false;
   auto parsed = SemVer::Parse(version);
   if (!parsed) {
-    log::Error("error parsing Tarrow version {}: {}", version, parsed.error().message());
+    if (FirstTime(version)) {
+      log::Error("error parsing Tarrow version {}: {}", Shown(version), parsed.error().message());
+    }
     return false;
   }
   if (TarrowVersionInRange(version)) return true;
-  log::Error(
-      "Tarrow version {} is not supported. Please upgrade to version {} up to but not "
-      "including {}.",
-      version, kMinTarrowVersion, kMaxTarrowVersion);
+  if (FirstTime(version)) log::Error("{}", UnsupportedMessage(version));
   return false;
+}
+
+Result<> CheckTarrowVersion(std::chrono::milliseconds limit) {
+  auto version = ReadTarrowVersion(limit);
+  if (!version) {
+    return Fail(
+        fmt::format("cannot read the Tarrow version: {}. Ondra works with Tarrow {} up to but not "
+                    "including {}.",
+                    version.error().message(), kMinTarrowVersion, kMaxTarrowVersion));
+  }
+  if (!TarrowVersionInRange(*version)) return Fail(UnsupportedMessage(*version));
+  return {};
 }
 
 bool TarrowVersionInRange(const std::string& version) {

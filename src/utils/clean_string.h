@@ -13,4 +13,10 @@ std::string cleanString(std::string_view text);
 // own.
 void AppendCleanString(std::string& out, std::string_view text);
 
+// WithoutColours removes every colour sequence written the standard way
+// (the escape character, "[", digits, ";" or ":", and "m") and leaves the
+// rest as it is, tabs and other escapes included: for console output that
+// must show no colour (a pipe, a file, NO_COLOR), not for a log file.
+std::string WithoutColours(std::string_view text);
+
 }  // namespace ondra::utils

@@ -70,6 +70,15 @@ std::string UnexpectedToken(std::string_view message) {
   return "";
 }
 
+// The index of the byte a parse error points at.
+std::size_t FaultIndex(const json::parse_error& error) {
+  return error.byte > 0 ? error.byte - 1 : 0;
+}
+
+std::string NulByteError(std::string_view text, std::size_t at) {
+  return fmt::format("syntax error at {}: unexpected NUL byte", LineAndColumn(text, at));
+}
+
 }  // namespace
 
 Result<> CheckJsonShape(std::string_view text, std::size_t maxBytes) {
@@ -107,8 +116,7 @@ std::string DescribeJsonError(const json::exception& error, std::string_view tex
     std::string kind(ParseFaultKind(message));
     if (kind.empty()) kind = UnexpectedToken(message);
     if (kind.empty()) kind = "invalid JSON";
-    std::size_t at = parse->byte > 0 ? parse->byte - 1 : 0;
-    return fmt::format("syntax error at {}: {}", LineAndColumn(text, at), kind);
+    return fmt::format("syntax error at {}: {}", LineAndColumn(text, FaultIndex(*parse)), kind);
   }
   // The library reports a number too large for a double as out of range,
   // quoting the number.
@@ -118,11 +126,27 @@ std::string DescribeJsonError(const json::exception& error, std::string_view tex
 
 Result<json> DecodeJson(std::string_view text, std::size_t maxBytes) {
   if (auto shape = CheckJsonShape(text, maxBytes); !shape) return Fail(shape.error());
+  // The library stops at a NUL byte as at the end of the text: what follows
+  // it would go unread, and the masker, which reads on, would see another
+  // text than the one decoded. A fault found before the NUL is told as it is.
+  const std::size_t nul = text.find('\0');
   try {
-    return json::parse(text);
+    json value = json::parse(text);
+    if (nul != std::string_view::npos) return Fail(NulByteError(text, nul));
+    return value;
+  } catch (const json::parse_error& error) {
+    if (nul != std::string_view::npos && FaultIndex(error) >= nul) {
+      return Fail(NulByteError(text, nul));
+    }
+    return Fail(DescribeJsonError(error, text));
   } catch (const json::exception& error) {
     return Fail(DescribeJsonError(error, text));
   }
+}
+
+bool AcceptJson(std::string_view text, std::size_t maxBytes) {
+  return CheckJsonShape(text, maxBytes) && text.find('\0') == std::string_view::npos &&
+         json::accept(text);
 }
 
 }  // namespace ondra::utils

@@ -43,8 +43,15 @@ Result<> CheckJsonShape(std::string_view text, std::size_t maxBytes = kMaxJsonBy
 // own; nothing of the text is copied into it.
 std::string DescribeJsonError(const nlohmann::json::exception& error, std::string_view text);
 
-// DecodeJson checks the shape, then decodes. Errors are those of
-// CheckJsonShape and DescribeJsonError.
+// DecodeJson checks the shape, then decodes the whole text: anything but
+// white space after the value is an error, a NUL byte included (the library
+// would take it for the end of the text and leave the rest unread:
+// "syntax error at line L, column C: unexpected NUL byte"). Other errors are
+// those of CheckJsonShape and DescribeJsonError.
 Result<nlohmann::json> DecodeJson(std::string_view text, std::size_t maxBytes = kMaxJsonBytes);
+
+// AcceptJson tells whether DecodeJson would decode the text, without
+// building the value.
+bool AcceptJson(std::string_view text, std::size_t maxBytes = kMaxJsonBytes);
 
 }  // namespace ondra::utils

@@ -96,12 +96,45 @@ class OutputSink final : public spdlog::sinks::base_sink<std::mutex> {
     return file_ == stdout && platform::IsTerminal(platform::Stream::Out);
   }
 
+  // ToStderr writes a record to standard error in the current format, and
+  // to the sink too unless the sink is standard output.
+  void ToStderr(const spdlog::details::log_msg& msg) {
+    if (writing_) {
+      // A record reported while this thread writes one (a log file that
+      // cannot be written is fatal): the sink is busy, standard error is not.
+      std::fwrite(msg.payload.data(), 1, msg.payload.size(), stderr);
+      std::fputc('\n', stderr);
+      std::fflush(stderr);
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    spdlog::memory_buf_t text;
+    formatter_->format(msg, text);
+    if (file_ != stdout) {
+      if (writer_) {
+        writing_ = true;
+        writer_(std::string_view(text.data(), text.size()));
+        writing_ = false;
+      } else if (file_ != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::fflush(file_);
+      }
+    } else {
+      // What went to standard output before comes first.
+      std::fflush(stdout);
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t text;
     formatter_->format(msg, text);
     if (writer_) {
+      writing_ = true;
       writer_(std::string_view(text.data(), text.size()));
+      writing_ = false;
       return;
     }
     std::fwrite(text.data(), 1, text.size(), file_);
@@ -124,6 +157,8 @@ class OutputSink final : public spdlog::sinks::base_sink<std::mutex> {
   std::FILE* owned_ = nullptr;
   std::function<void(std::string_view)> writer_;
   std::atomic<bool> batching_{false};
+  // Set while this thread hands a record to the writer.
+  static inline thread_local bool writing_ = false;
 };
 
 struct State {
@@ -196,22 +231,20 @@ void Write(Level level, std::string_view message) {
   s.logger.log(when, spdlog::source_loc{}, ToSpd(level), std::string_view(message));
 }
 
-void WriteFatal(std::string_view message) {
+void Report(Level level, std::string_view message) {
   State& s = state();
+  auto when =
+      FormatUsesTime(s.format.load()) ? spdlog::log_clock::now() : spdlog::log_clock::time_point{};
+  spdlog::details::log_msg record(when, spdlog::source_loc{}, "ondra", ToSpd(level), message);
+  s.sink->ToStderr(record);
+}
+
+void WriteFatal(std::string_view message) {
   // A full-screen program draws on the alternate screen, which leaving it
   // wipes: the terminal is given back first, so that the line is written
   // where the user can still read it.
-  const bool screenWasHeld = platform::ReleaseTerminalForExit();
-  if (screenWasHeld) {
-    // The log may be a file (the wizard's debug log): the line goes to the
-    // terminal as well, and only once when the log is that terminal.
-    const std::string line = std::string(message) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    if (!s.sink->ToTerminal()) s.logger.log(spdlog::level::critical, message);
-  } else {
-    s.logger.log(spdlog::level::critical, message);
-  }
-  s.logger.flush();
+  (void)platform::ReleaseTerminalForExit();
+  Report(Level::Fatal, message);
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(1);

@@ -48,6 +48,13 @@ bool Enabled(Level level);
 void Write(Level level, std::string_view message);
 [[noreturn]] void WriteFatal(std::string_view message);
 
+// Report writes the record that says why the process ends with its job not
+// done. It goes to standard error in the current format, whatever the
+// threshold; when the logger writes elsewhere than standard output (the
+// wizard's log file or log writer) it goes there as well, so the log tells
+// the whole story and the terminal shows the reason once.
+void Report(Level level, std::string_view message);
+
 // Emit formats a record on the stack (no allocation for the usual short
 // message) and writes it.
 template <typename... Args>
@@ -74,9 +81,10 @@ template <typename... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
   Emit(Level::Error, format, std::forward<Args>(args)...);
 }
-// Fatal logs, then ends the process with status 1. While a full-screen
-// program holds the terminal, the terminal is restored first and the line
-// also goes to standard error, so that it stays on the screen left behind.
+// Fatal reports (as Report does: standard error, and the log when that is
+// elsewhere), then ends the process with status 1. While a full-screen
+// program holds the terminal, the terminal is restored first, so that the
+// line stays on the screen left behind.
 template <typename... Args>
 [[noreturn]] void Fatal(fmt::format_string<Args...> format, Args&&... args) {
   WriteFatal(fmt::format(format, std::forward<Args>(args)...));

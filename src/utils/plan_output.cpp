@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "utils/clean_string.h"
 #include "utils/json_input.h"
+#include "utils/secret_mask.h"
 
 namespace ondra::utils {
 namespace {
@@ -85,7 +86,29 @@ Result<std::vector<LogJSON>> ReadRecords(std::string_view line) {
   }
 }
 
+void Mask(std::string& text, const std::vector<std::string>& secrets) {
+  text = MaskKnownSecrets(text, secrets);
+}
+
+void MaskRecord(LogJSON& record, const std::vector<std::string>& secrets) {
+  for (std::string* text : {&record.target, &record.action, &record.object, &record.status}) {
+    Mask(*text, secrets);
+  }
+  InfraSummary& value = record.value;
+  for (std::string* text : {&value.kx_version, &value.primary_host, &value.replica_host,
+                            &value.primary_postgresql_host, &value.replica_postgresql_host}) {
+    Mask(*text, secrets);
+  }
+  for (std::string& compiler : value.compilers) Mask(compiler, secrets);
+}
+
 }  // namespace
+
+Result<LogJSON> FromPlanOutput(std::string_view line, const std::vector<std::string>& secrets) {
+  auto record = FromPlanOutput(line);
+  if (record) MaskRecord(*record, secrets);
+  return record;
+}
 
 Result<LogJSON> FromPlanOutput(std::string_view line) {
   auto records = ReadRecords(line);

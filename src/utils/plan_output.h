@@ -36,6 +36,12 @@ struct LogJSON {
 // return a single object".
 Result<LogJSON> FromPlanOutput(std::string_view line);
 
+// The same with every secret masked (MaskKnownSecrets) in each text of the
+// record. The line itself may be masked already, but a tool may write a
+// password with JSON escapes ("\"", "\u0041") that only decoding turns back
+// into the password.
+Result<LogJSON> FromPlanOutput(std::string_view line, const std::vector<std::string>& secrets);
+
 // PlanLogLine is how a run screen writes an output line to its log file: the
 // local RFC 3339 time, a blank and the line, cleaned of colour sequences and
 // control white space, then one line end.

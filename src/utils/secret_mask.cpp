@@ -1,5 +1,7 @@
 #include "utils/secret_mask.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "utils/json_input.h"
@@ -67,13 +69,69 @@ std::size_t ValueEnd(std::string_view text, std::size_t at) {
   return i;
 }
 
+// ForEachConsolePassword calls found(start, end) for the value of every
+// "console_password" key of a valid JSON text, in order.
+template <typename Found>
+void ForEachConsolePassword(std::string_view text, Found found) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '"') {
+      ++i;
+      continue;
+    }
+    std::size_t end = StringEnd(text, i);
+    std::string_view literal = text.substr(i, end - i);
+    i = end;
+    // In valid JSON a string followed by a colon is a key.
+    std::size_t colon = SkipSpace(text, i);
+    if (colon >= text.size() || text[colon] != ':' || !IsConsolePasswordKey(literal)) continue;
+    std::size_t value = SkipSpace(text, colon + 1);
+    i = ValueEnd(text, value);
+    found(value, i);
+  }
+}
+
+// The body of a JSON string as the library writes it, without the quotes.
+std::string JsonBody(std::string_view secret, bool asciiOnly) {
+  std::string quoted = nlohmann::json(std::string(secret))
+                           .dump(-1, ' ', asciiOnly, nlohmann::json::error_handler_t::replace);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+void AddLongestFirst(std::vector<std::string>& secrets) {
+  std::sort(secrets.begin(), secrets.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  secrets.erase(std::unique(secrets.begin(), secrets.end()), secrets.end());
+  std::erase(secrets, std::string());
+}
+
+// The console passwords of a parameters text, as written and decoded.
+void AddConsolePasswords(std::string_view params, std::vector<std::string>& secrets) {
+  if (!AcceptJson(params)) return;
+  ForEachConsolePassword(params, [&](std::size_t value, std::size_t end) {
+    if (params[value] != '"') return;  // a number or a list is masked, never searched for
+    std::string_view literal = params.substr(value, end - value);
+    // As written, and as written inside another JSON string (a tool that
+    // shows its request as JSON escapes the escapes again).
+    for (auto& form : SecretForms(literal.substr(1, literal.size() - 2))) {
+      secrets.push_back(std::move(form));
+    }
+    auto decoded = nlohmann::json::parse(literal, nullptr, false);
+    if (!decoded.is_string()) return;
+    for (auto& form : SecretForms(decoded.get_ref<const std::string&>())) {
+      secrets.push_back(std::move(form));
+    }
+  });
+}
+
 }  // namespace
 
 std::string MaskParams(std::string_view text) {
   // Where broken JSON ends a value is anyone's guess; guessing is how a
   // password leaks, so such a text is not shown at all. Nor is one that the
   // decoders refuse for its depth or size: its error says why.
-  if (!CheckJsonShape(text) || !nlohmann::json::accept(text)) {
+  if (!AcceptJson(text)) {
     return std::string(kMaskedSecret);
   }
   return MaskCheckedParams(text);
@@ -82,26 +140,15 @@ std::string MaskParams(std::string_view text) {
 std::string MaskCheckedParams(std::string_view text) {
   std::string masked;
   masked.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != '"') {
-      masked += text[i++];
-      continue;
-    }
-    std::size_t end = StringEnd(text, i);
-    std::string_view literal = text.substr(i, end - i);
-    masked += literal;
-    i = end;
-    // In valid JSON a string followed by a colon is a key.
-    std::size_t colon = SkipSpace(text, i);
-    if (colon >= text.size() || text[colon] != ':' || !IsConsolePasswordKey(literal)) continue;
-    std::size_t value = SkipSpace(text, colon + 1);
-    masked += text.substr(i, value - i);
+  std::size_t copied = 0;
+  ForEachConsolePassword(text, [&](std::size_t value, std::size_t end) {
+    masked.append(text.substr(copied, value - copied));
     masked += '"';
     masked += kMaskedSecret;
     masked += '"';
-    i = ValueEnd(text, value);
-  }
+    copied = end;
+  });
+  masked.append(text.substr(copied));
   return masked;
 }
 
@@ -146,6 +193,39 @@ std::string MaskKnownSecrets(std::string_view text, const std::vector<std::strin
     masked = std::move(out);
   }
   return masked;
+}
+
+std::vector<std::string> SecretForms(std::string_view secret) {
+  if (secret.empty()) return {};
+  std::vector<std::string> forms{std::string(secret), JsonBody(secret, false),
+                                 JsonBody(secret, true)};
+  AddLongestFirst(forms);
+  return forms;
+}
+
+std::vector<std::string> SecretsOfArguments(const std::vector<std::string>& args) {
+  const std::string passwordAssign = std::string(kPasswordFlag) + "=";
+  const std::string paramsAssign = std::string(kParamsFlag) + "=";
+  std::vector<std::string> secrets;
+  auto addForms = [&secrets](std::string_view secret) {
+    for (auto& form : SecretForms(secret)) secrets.push_back(std::move(form));
+  };
+  std::string_view previous;
+  for (const auto& arg : args) {
+    std::string_view text = arg;
+    if (previous == kPasswordFlag) {
+      addForms(text);
+    } else if (previous == kParamsFlag) {
+      AddConsolePasswords(text, secrets);
+    } else if (text.starts_with(passwordAssign)) {
+      addForms(text.substr(passwordAssign.size()));
+    } else if (text.starts_with(paramsAssign)) {
+      AddConsolePasswords(text.substr(paramsAssign.size()), secrets);
+    }
+    previous = arg;
+  }
+  AddLongestFirst(secrets);
+  return secrets;
 }
 
 }  // namespace ondra::utils

@@ -35,4 +35,18 @@ std::vector<std::string> MaskArguments(const std::vector<std::string>& args);
 // secret that contains another one first.
 std::string MaskKnownSecrets(std::string_view text, const std::vector<std::string>& secrets);
 
+// SecretForms gives the ways a secret may stand in a tool's output line: as
+// it is, and as JSON writes it inside a string (with its escapes, and again
+// with every character beyond ASCII as \uXXXX). Longest first, no repeats,
+// so it can go to MaskKnownSecrets as it is; empty for an empty secret.
+std::vector<std::string> SecretForms(std::string_view secret);
+
+// SecretsOfArguments gives every secret a list of tool arguments carries, in
+// the order MaskKnownSecrets needs: the argument after "--password" (or of
+// "--password=…") and every "console_password" text of the parameters after
+// "--params" (or "--params="), in all their forms (SecretForms) and, for a
+// console password, also as the parameters text writes it (in all the forms
+// of that text too).
+std::vector<std::string> SecretsOfArguments(const std::vector<std::string>& args);
+
 }  // namespace ondra::utils

@@ -118,8 +118,7 @@ Result<> Wizard(const std::string& version, const std::string& logFileName) {
   installSessionHooks(loaderLog);
   ScreenFactories factories = screenFactories();
   if (!factories.installationType) {
-    log::Error("{}: {}", "wizard failed to start up", "no installation-type screen in this build");
-    return Fail("wizard failed to start up");
+    return Fail("wizard failed to start up: no installation-type screen in this build");
   }
   mainModel root(std::move(factories), workflows::DefaultRegistry(),
                  startingData(version, logFileName));
@@ -152,10 +151,9 @@ Result<> Wizard(const std::string& version, const std::string& logFileName) {
   watcher->Stop();
   runningProgram.store(nullptr);
   if (logToWizardLog) log::UseStdout();
-  if (!result) {
-    log::Error("{}: {}", "wizard failed to start up", result.error().message());
-    return Fail("wizard failed to start up");
-  }
+  // The reason goes up with the error: the process reports it once, on
+  // standard error and in the log.
+  if (!result) return FailWrap("wizard failed to start up", result.error());
   return {};
 }
 

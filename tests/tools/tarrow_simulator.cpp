@@ -63,6 +63,9 @@ void Record(const std::vector<std::string>& args) {
   }
 }
 
+// The value after "--password", for the scenario that echoes it.
+std::string echoedPassword;
+
 // The pause between plan log lines when TARROW_SIM_DELAY_MS is unset.
 long defaultDelayMs = 2;
 
@@ -250,6 +253,16 @@ int Scripted(std::string_view scenario, std::string_view plan, std::string_view 
     std::fflush(stdout);
     return ExitCode(0);
   }
+  if (scenario == "echo") {
+    // A tool that shows what it was given, the way a verbose one does: the
+    // parameters as they came and inside a JSON string, then the password.
+    Say(stdout, "Starting: plan " + std::string(plan));
+    Say(stdout, "Parameters: " + std::string(params));
+    Say(stderr, "Request: {\"params\":" + Quote(params) + "}");
+    if (!echoedPassword.empty()) Say(stdout, "Connecting with password " + echoedPassword);
+    Say(stdout, "Finished: plan " + std::string(plan));
+    return ExitCode(0);
+  }
   if (scenario == "killed") {
     Say(stdout, "Starting: plan " + std::string(plan));
     std::fflush(nullptr);
@@ -286,7 +299,9 @@ std::string InfraValue(const std::string& host, std::string_view scenario) {
 
 int InfraSummary(const std::vector<std::string>& args, std::string_view scenario) {
   std::string host = OptionValue(args, "-t");
-  std::string status = scenario == "not-success" ? "failure" : "success";
+  // TARROW_SIM_INFRA_STATUS goes into the JSON string as it is, escapes and all.
+  std::string status =
+      Env("TARROW_SIM_INFRA_STATUS", scenario == "not-success" ? "failure" : "success");
   std::string record = "{\"target\":" + Quote(host) +
                        ",\"action\":\"task\",\"object\":\"installer::get_infra_summary\","
                        "\"status\":\"" +
@@ -353,6 +368,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Record(args);
   if (args.size() == 1 && args[0] == "--version") {
+    if (!Env("TARROW_SIM_VERSION_HANG", "").empty()) {
+      // A tool that never answers: only a signal ends it.
+      while (true) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
     std::printf("%s\n", Env("TARROW_SIM_VERSION", "4.0.0").c_str());
     return ExitCode(0);
   }
@@ -362,6 +381,7 @@ int main(int argc, char** argv) {
   }
   const std::string& plan = args[3];
   std::string scenario = ScenarioFor(plan);
+  echoedPassword = OptionValue(args, "--password");
   if (IsCorvanePlan(plan) && args.size() >= 6 && args[4] == "--params") {
     return Scripted(scenario, plan, args[5]);
   }

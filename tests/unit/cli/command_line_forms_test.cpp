@@ -1,7 +1,6 @@
 // How the command line is read: the wording of every mistake, who prints
 // usage, and the forms a tool argument may take.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@ using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using ::testing::StartsWith;
 
 constexpr const char* kParams = R"({"primary_host":"kx-primary.example.test"})";
 
@@ -89,15 +87,18 @@ TEST(CommandLineMistakes, ReadInOneWordingWithUsageOnlyForTheRoot) {
       continue;
     }
     EXPECT_EQ(outcome.status, 1) << label;
-    const std::string error = "Error: " + c.message + "\n";
+    // The mistake is told once, in the final line on standard error, after
+    // the root's usage when it is the root's.
+    EXPECT_THAT(outcome.err, EndsWith(FinalLine(c.message))) << label;
+    const std::string last =
+        outcome.err.substr(outcome.err.rfind('\n', outcome.err.size() - 2) + 1);
     if (c.rootUsage) {
-      EXPECT_THAT(outcome.err, StartsWith(error)) << label;
-      EXPECT_THAT(outcome.err, HasSubstr("\nUsage: ondra [OPTIONS] [SUBCOMMAND]\n")) << label;
+      EXPECT_THAT(outcome.err, HasSubstr("Usage: ondra [OPTIONS] [SUBCOMMAND]\n")) << label;
     } else {
-      EXPECT_EQ(outcome.err, error) << label;
+      EXPECT_EQ(outcome.err, last) << label;
     }
-    EXPECT_THAT(outcome.out, EndsWith(FinalLine(c.message))) << label;
-    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1) << outcome.out;
+    EXPECT_EQ(last.find("Error executing command"), last.rfind("Error executing command"));
+    EXPECT_EQ(outcome.out, "") << label;
     EXPECT_TRUE(run.ToolCalls().empty()) << label;
     EXPECT_THAT(outcome.all(), Not(HasSubstr("Hunter2"))) << label;
   }

@@ -34,11 +34,11 @@ TEST(CommandLine, UnknownCommandsAndFlagsFail) {
     OndraRun run;
     auto outcome = run.Run(c.args);
     EXPECT_EQ(outcome.status, 1) << c.message;
-    EXPECT_THAT(outcome.err, HasSubstr("Error: " + c.message));
-    // Parsing fails before the command sets its logging up: the last line is
-    // still in the start-up key-value form.
-    EXPECT_THAT(outcome.out, HasSubstr("level=error msg=\"Error executing command. Error: there "
+    // Parsing fails before the command sets its logging up: the one line
+    // that tells the mistake is still in the start-up key-value form.
+    EXPECT_THAT(outcome.err, HasSubstr("level=error msg=\"Error executing command. Error: there "
                                        "was an error while executing cli command: "));
+    EXPECT_EQ(outcome.out, "");
   }
 }
 
@@ -62,12 +62,15 @@ TEST(CommandLine, HelpAndCompletion) {
   EXPECT_EQ(run.Run({"completion", "tcsh"}).status, 1);
 }
 
-TEST(CommandLine, ToolMissingEndsQuietlyWithSuccess) {
+TEST(CommandLine, ToolMissingSaysHowToInstallAndFails) {
   OndraRun run;
   run.WithoutTool();
   run.Write("params.json", R"({"primary_host":"a.example.test"})");
   auto outcome = run.Run({"install", "params.json"});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "Error executing command. Error: there was an error while executing cli command: "
+            "Tarrow is not installed Exiting...\n");
   EXPECT_EQ(outcome.out,
             "Tarrow is not installed: install Tarrow (see "
             "https://docs.ostrand.example/docs/tarrow/latest/tarrow_installing.html), make sure "
@@ -85,9 +88,9 @@ TEST(CommandLine, ParametersFileErrors) {
   const Case cases[] = {
       {"no file", {"install"}, "no arguments provided"},
       {"no file, debug", {"install", "-d"}, "no arguments provided"},
-      {"missing", {"install", "missing.json"}, "file does not exist"},
-      {"directory", {"install", "folder"}, "error reading file"},
-      {"dangling link", {"backup", "dangling.json"}, "file does not exist"},
+      {"missing", {"install", "missing.json"}, "file does not exist: \"missing.json\""},
+      {"directory", {"install", "folder"}, "error reading file \"folder\""},
+      {"dangling link", {"backup", "dangling.json"}, "file does not exist: \"dangling.json\""},
   };
   for (const auto& c : cases) {
     OndraRun run;
@@ -95,7 +98,7 @@ TEST(CommandLine, ParametersFileErrors) {
     std::filesystem::create_symlink(run.dir() / "nowhere.json", run.dir() / "dangling.json");
     auto outcome = run.Run(c.args);
     EXPECT_EQ(outcome.status, 1) << c.name;
-    EXPECT_THAT(outcome.out,
+    EXPECT_THAT(outcome.err,
                 HasSubstr("there was an error while executing cli command: " + c.message))
         << c.name;
   }
@@ -107,7 +110,8 @@ TEST(CommandLine, ParametersThatAreNotAnObjectStopTheRun) {
     run.Write("params.json", content);
     auto outcome = run.Run({"install", "params.json"});
     EXPECT_EQ(outcome.status, 1) << content;
-    EXPECT_THAT(outcome.out, HasSubstr("Error params isnt a JSON: ")) << content;
+    EXPECT_THAT(outcome.err, HasSubstr("Error params isnt a JSON: ")) << content;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("Kolvex with"))) << content;
     EXPECT_TRUE(run.ToolCalls().empty()) << content;
   }
 }

@@ -129,7 +129,9 @@ std::vector<std::vector<std::string>> OndraRun::ToolCalls() const {
     if (line.empty()) continue;
     auto json = nlohmann::json::parse(line);
     if (json.is_object() && json.contains("args")) json = json["args"];
-    calls.push_back(json.get<std::vector<std::string>>());
+    auto call = json.get<std::vector<std::string>>();
+    if (call == std::vector<std::string>{"--version"}) continue;
+    calls.push_back(std::move(call));
   }
   return calls;
 }

@@ -35,7 +35,8 @@ class OndraRun {
 
   OndraOutcome Run(const std::vector<std::string>& args, const std::string& input = "") const;
 
-  // The argument lists the simulator recorded, one per invocation.
+  // The argument lists the simulator recorded, one per invocation, without
+  // the version queries (they run no plan).
   std::vector<std::vector<std::string>> ToolCalls() const;
 
  private:

@@ -29,8 +29,10 @@ TEST(PlanCommands, InstallRunsThePlanInTheProjectFolderAndStreamsItsLines) {
   ASSERT_EQ(outcome.status, 0) << outcome.all();
   EXPECT_THAT(run.ToolCalls(), ElementsAre(ElementsAre("--no-host-key-check", "plan", "run",
                                                        "corvane::install", "--params", kCompact)));
+  // The plan is the last run (the version query comes first).
   std::string cwd = run.Read("tool-calls.jsonl.cwd");
-  EXPECT_EQ(std::filesystem::path(cwd.substr(0, cwd.find('\n'))),
+  cwd.pop_back();
+  EXPECT_EQ(std::filesystem::path(cwd.substr(cwd.rfind('\n') + 1)),
             std::filesystem::canonical(run.dir()) / ".TProject");
   EXPECT_EQ(run.Read(".TProject/VERSION"), "1.1.14\n");
   // Every plan line comes with its local time.
@@ -65,7 +67,7 @@ TEST(PlanCommands, EachActionRunsItsPlanAndReturnsItsOutcome) {
     ASSERT_EQ(run.ToolCalls().size(), 1u);
     EXPECT_EQ(run.ToolCalls()[0][3], "corvane::" + c.command);
     if (!c.failure.empty()) {
-      EXPECT_THAT(outcome.out, HasSubstr(c.failure));
+      EXPECT_THAT(outcome.err, HasSubstr(c.failure));
     }
   }
 }
@@ -150,14 +152,16 @@ TEST(PlanCommands, AToolThatIsNotExecutableCountsAsMissing) {
   run.Write("tarrow", "#!/bin/sh\necho never\n");
   run.Write("params.json", kParams);
   auto outcome = run.Run({"install", "params.json"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_THAT(outcome.out, HasSubstr("Tarrow is not installed"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("Tarrow is not installed"));
 }
 
-TEST(RootCommand, RunsTheWizardAndAlwaysEndsWithSuccess) {
+TEST(RootCommand, RunsTheWizardAndEndsWithItsOutcome) {
   OndraRun run;
   auto outcome = run.Run({});
-  EXPECT_EQ(outcome.status, 0) << outcome.all();
+  // Standard input is no terminal here: the wizard cannot run.
+  EXPECT_EQ(outcome.status, 1) << outcome.all();
+  EXPECT_THAT(outcome.err, HasSubstr("wizard failed to start up"));
   EXPECT_EQ(run.Read(".TProject/VERSION"), "1.1.14\n");
 }
 

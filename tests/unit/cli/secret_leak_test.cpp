@@ -83,6 +83,10 @@ TEST(SecretLeak, ABrokenParametersFileNeverShowsThePassword) {
        "syntax error at line 1, column 53: unterminated string"},
       {"garbage after the object", R"({"console_password":"PW"} PW)",
        "syntax error at line 1, column 36: invalid literal"},
+      // The decoder would stop at the NUL and the masker read on.
+      {"text after a NUL byte",
+       std::string("{}\0", 3) + R"("console_password":x"console_password" :"PW"})",
+       "syntax error at line 1, column 3: unexpected NUL byte"},
   };
   for (const auto& c : cases) {
     for (bool debug : {false, true}) {
@@ -93,7 +97,9 @@ TEST(SecretLeak, ABrokenParametersFileNeverShowsThePassword) {
       if (debug) args.push_back("--debug");
       auto outcome = run.Run(args);
       EXPECT_EQ(outcome.status, 1) << label << "\n" << outcome.all();
-      EXPECT_THAT(outcome.all(), HasSubstr("Error params isnt a JSON: " + c.error)) << label;
+      EXPECT_THAT(outcome.err, HasSubstr("Error params isnt a JSON: " + c.error)) << label;
+      // The error is all there is to say: no line about the run comes first.
+      EXPECT_THAT(outcome.all(), ::testing::Not(HasSubstr("Kolvex with"))) << label;
       EXPECT_THAT(PasswordRuns(outcome.out), ::testing::IsEmpty()) << label << "\n" << outcome.out;
       EXPECT_THAT(PasswordRuns(outcome.err), ::testing::IsEmpty()) << label << "\n" << outcome.err;
       ExpectNoPasswordInFiles(run, label);
@@ -102,13 +108,22 @@ TEST(SecretLeak, ABrokenParametersFileNeverShowsThePassword) {
   }
 }
 
+// The tool echoes what it was given (the simulator's "echo" plan): the
+// console shows none of it in the clear.
 TEST(SecretLeak, ValidTextsAndRefusedToolArgumentsNeverShowThePassword) {
   struct Case {
     const char* name;
     std::string params;
     std::vector<std::string> flags;
+    std::string command = "install";
   };
   const Case cases[] = {
+      {"echoed by the tool", R"({"primary_host":"h1","console_password":"PW"})", {}},
+      {"echoed with escapes", R"({"primary_host":"h1","console_password":"\"PW\\"})", {}},
+      {"echoed by the upgrade",
+       R"({"primary_host":"h1","version":"2025.8.0","console_password":"PW"})",
+       {"-t", WithPassword("password=PW")},
+       "upgrade"},
       {"key given twice", R"({"console_password":"x", "console_password" : "PW"})", {}},
       {"escaped key", R"({"console\u005fpassword":"PW"})", {}},
       {"password in a tool argument with two '='",
@@ -123,9 +138,11 @@ TEST(SecretLeak, ValidTextsAndRefusedToolArgumentsNeverShowThePassword) {
     OndraRun run;
     run.Write("params.json",
               c.params.find("PW") == std::string::npos ? c.params : WithPassword(c.params));
-    std::vector<std::string> args{"install", "params.json", "--debug"};
+    run.SetEnv("TARROW_SIM_SCENARIO", "echo");
+    std::vector<std::string> args{c.command, "params.json", "--debug"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     auto outcome = run.Run(args);
+    EXPECT_THAT(outcome.out, HasSubstr("Parameters: {")) << c.name;
     EXPECT_EQ(outcome.status, 0) << c.name << "\n" << outcome.all();
     EXPECT_THAT(PasswordRuns(outcome.all()), ::testing::IsEmpty()) << c.name << "\n"
                                                                    << outcome.all();
@@ -159,7 +176,7 @@ TEST(DeepJson, ParametersNestedBeyondTheLimitEndWithAClearError) {
     auto outcome = run.Run({"install", "params.json"});
     EXPECT_EQ(outcome.status, c.status) << c.depth << "\n" << outcome.all().substr(0, 2000);
     if (c.status != 0) {
-      EXPECT_THAT(outcome.out,
+      EXPECT_THAT(outcome.err,
                   HasSubstr("Error params isnt a JSON: JSON nested deeper than 64 levels at line "
                             "1, column 89"))
           << c.depth;

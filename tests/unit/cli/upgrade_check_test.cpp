@@ -54,7 +54,7 @@ TEST(UpgradeCheck, DecidesWhetherTheUpgradeRuns) {
     if (!c.infraValue.empty()) run.SetEnv("TARROW_SIM_INFRA_VALUE", c.infraValue);
     auto outcome = run.Run({"upgrade", "params.json", "-t", "user=admin"});
     EXPECT_EQ(outcome.status, c.status) << c.name << "\n" << outcome.all();
-    EXPECT_THAT(outcome.out, HasSubstr(c.message)) << c.name;
+    EXPECT_THAT(outcome.all(), HasSubstr(c.message)) << c.name;
     auto calls = run.ToolCalls();
     ASSERT_GE(calls.size(), 1u) << c.name;
     EXPECT_EQ(calls[0],
@@ -90,7 +90,7 @@ TEST(UpgradeCheck, NullReadsAsAbsent) {
     run.Write("params.json", c.params);
     auto outcome = run.Run({"upgrade", "params.json"});
     EXPECT_EQ(outcome.status, 1) << c.name << "\n" << outcome.all();
-    EXPECT_THAT(outcome.out, HasSubstr(c.message)) << c.name << "\n" << outcome.all();
+    EXPECT_THAT(outcome.err, HasSubstr(c.message)) << c.name << "\n" << outcome.all();
     EXPECT_THAT(outcome.all(), Not(HasSubstr("type must be"))) << c.name;
     auto calls = run.ToolCalls();
     ASSERT_GE(calls.size(), 1u) << c.name;
@@ -103,7 +103,7 @@ TEST(UpgradeCheck, AValueOfTheWrongTypeEndsWithOurOwnError) {
   run.Write("params.json", R"({"primary_host": "kx-primary.example.test", "version": 2025})");
   auto outcome = run.Run({"upgrade", "params.json"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_THAT(outcome.out, HasSubstr("error decoding parameters: \"version\" is not a text\n"));
+  EXPECT_THAT(outcome.err, HasSubstr("error decoding parameters: \"version\" is not a text\n"));
   EXPECT_THAT(outcome.all(), Not(HasSubstr("json.exception")));
   EXPECT_TRUE(run.ToolCalls().empty());
 }

@@ -58,5 +58,38 @@ TEST(Logger, ThresholdDecidesWhatIsWritten) {
   UseStdout();
 }
 
+// The reason a run ends undone goes to standard error once, and also to the
+// log when the log is elsewhere; whatever the threshold.
+TEST(Logger, AReportGoesToStandardErrorAndToALogElsewhere) {
+  struct Case {
+    const char* name;
+    bool toWriter;
+    std::string inLog;
+  };
+  const Case cases[] = {
+      {"log on standard output", false, ""},
+      {"log elsewhere", true, "why it ended\n"},
+  };
+  for (const auto& c : cases) {
+    std::string written;
+    if (c.toWriter) {
+      UseWriter([&](std::string_view text) { written += text; });
+    } else {
+      UseStdout();
+    }
+    SetFormat(Format::Plain);
+    SetLevel(Level::Fatal);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    Report(Level::Error, "why it ended");
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "why it ended\n") << c.name;
+    EXPECT_EQ(out, "") << c.name;
+    EXPECT_EQ(written, c.inLog) << c.name;
+  }
+  UseStdout();
+  SetLevel(Level::Info);
+}
+
 }  // namespace
 }  // namespace ondra::log

@@ -102,6 +102,56 @@ TEST_F(RunCORVANEActionTest, KilledToolIsTheActionsFailure) {
   EXPECT_EQ(result.error().message(), "corvane restore failed");
 }
 
+// A tool that shows what it was given puts the secrets on its lines, as they
+// came and inside JSON strings; the plain commands' console shows none of
+// them, however they are written.
+TEST_F(RunCORVANEActionTest, TheToolsLinesShowNoKnownSecret) {
+  struct Case {
+    const char* name;
+    std::string consolePassword;  // as the parameters file writes it
+    std::vector<std::string> hidden;
+    std::string sshPassword;
+  };
+  const Case cases[] = {
+      {"plain", R"(c0nsole-pw)", {"c0nsole-pw"}, "ssh-pw-123"},
+      {"quote and backslash", R"(c0n\"so\\le)", {R"(c0n"so\le)", R"(c0n\"so\\le)"}, R"(ss"h\pw)"},
+      {"written with a \\u escape",
+       R"(c0n\u0073ole-pw)",
+       {"c0nsole-pw", R"(c0n\u0073ole-pw)"},
+       "ssh-pw-123"},
+      {"beyond ASCII", "c0ns\u00f6le-pw", {"c0ns\u00f6le-pw"}, "ssh-\u00fc-pw"},
+  };
+  Scenario("echo");
+  for (const auto& c : cases) {
+    std::string logged;
+    log::UseWriter([&logged](std::string_view text) { logged += text; });
+    std::string params =
+        R"({"primary_host":"host.invalid","console_password":")" + c.consolePassword + R"("})";
+    ASSERT_TRUE(RunCORVANEAction("install", params, {"--password", c.sshPassword})) << c.name;
+    EXPECT_THAT(logged, HasSubstr("Parameters: {")) << c.name;
+    EXPECT_THAT(logged, HasSubstr("Connecting with password ********")) << c.name;
+    EXPECT_THAT(logged, HasSubstr(R"("console_password":"********")")) << c.name;
+    for (const auto& secret : c.hidden) EXPECT_THAT(logged, Not(HasSubstr(secret))) << c.name;
+    EXPECT_THAT(logged, Not(HasSubstr(c.sshPassword))) << c.name;
+  }
+}
+
+// Colour sequences reach the console only where it shows colours.
+TEST_F(RunCORVANEActionTest, TheToolsColoursAreKeptOnlyWhenAllowed) {
+  Scenario("fail");
+  for (bool keep : {false, true}) {
+    SetToolColours(keep);
+    std::string logged;
+    log::UseWriter([&logged](std::string_view text) { logged += text; });
+    (void)RunCORVANEAction("install", kParams, {});
+    EXPECT_THAT(logged, HasSubstr("Could not find package ")) << keep;
+    EXPECT_EQ(logged.find('\x1b') != std::string::npos, keep) << logged;
+    // The trace keeps its indentation either way.
+    EXPECT_THAT(logged, HasSubstr(" \tfrom /opt/corvane/tasks/packages.rb")) << keep;
+  }
+  SetToolColours(false);
+}
+
 TEST_F(RunCORVANEActionTest, ParametersThatAreNotAnObjectEndTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "utils/compact_json.h"
+#include "utils/plan_output.h"
+#include "utils/secret_mask.h"
+#include "wizard/components/kx/utils/session.h"
+
 namespace ondra::utils {
 namespace {
 
@@ -96,6 +101,78 @@ TEST(DecodeJson, DecodesValidTextAtTheLimit) {
   ASSERT_TRUE(decoded.has_value()) << decoded.error().message();
   EXPECT_TRUE(decoded->is_object());
 }
+
+// Each decoder of outside JSON must read its text to the end: the library
+// takes a NUL byte for the end, and whatever followed it would go unread
+// (and the masker, which reads on, would show it).
+namespace trailing {
+
+struct Trailer {
+  const char* name;
+  std::string after;  // appended to a valid text; "Qv7Xj2" stands for a password
+  std::string error;  // what DecodeJson says of the params text; empty: decoded
+};
+
+void PrintTo(const Trailer& c, std::ostream* out) { *out << c.name; }
+
+using namespace std::string_literals;
+
+// The params base text is {"primary_host":"h"}: 20 bytes, so the first byte
+// after it is column 21.
+const Trailer kTrailers[] = {
+    {"NulThenMore", "\0\"console_password\":x\"console_password\" :\"Qv7Xj2\"}"s,
+     "syntax error at line 1, column 21: unexpected NUL byte"},
+    {"NulAlone", "\0"s, "syntax error at line 1, column 21: unexpected NUL byte"},
+    {"WhiteSpaceThenNul", " \n\0"s, "syntax error at line 2, column 1: unexpected NUL byte"},
+    {"Word", " Qv7Xj2", "syntax error at line 1, column 22: invalid literal"},
+    {"SecondObject", "{\"p\":\"Qv7Xj2\"}", "syntax error at line 1, column 21: unexpected '{'"},
+    {"WhiteSpaceOnly", " \t\r\n", ""},
+};
+
+class DecodersRead : public testing::TestWithParam<Trailer> {};
+
+TEST_P(DecodersRead, ToTheEndOfTheText) {
+  const Trailer& c = GetParam();
+  const bool valid = c.error.empty();
+
+  std::string params = R"({"primary_host":"h"})" + c.after;
+  auto decoded = DecodeJson(params);
+  auto read = ReadPlanParams(params);
+  std::string line = R"([{"object":"x","status":"success","value":{}}])" + c.after;
+  auto record = FromPlanOutput(line);
+  ASSERT_EQ(decoded.has_value(), valid);
+  ASSERT_EQ(read.has_value(), valid);
+  ASSERT_EQ(record.has_value(), valid);
+  if (!valid) {
+    EXPECT_EQ(decoded.error().message(), c.error);
+    EXPECT_THAT(read.error().message(), Not(HasSubstr("Qv7X")));
+    EXPECT_THAT(record.error().message(), Not(HasSubstr("Qv7X")));
+    // Text the decoders refuse is never shown, so nothing after a NUL is.
+    EXPECT_EQ(MaskParams(params), kMaskedSecret);
+  }
+
+  std::string session = R"({"workflow":"kxInstall"})" + c.after;
+  EXPECT_EQ(wizard::session::DecodeSession(session, {}).has_value(), valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecodersRead, testing::ValuesIn(kTrailers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeJson, AFaultBeforeANulIsToldAsItIs) {
+  auto decoded = DecodeJson("{\"p\" 1}\0"s);
+  ASSERT_FALSE(decoded);
+  EXPECT_EQ(decoded.error().message(),
+            "syntax error at line 1, column 6: unexpected number literal");
+  // A NUL inside a string or where a value should go is the fault itself.
+  for (std::string text : {"{\"p\":\"a\0b\"}"s, "{\"p\":\0}"s, "[1,\0 2]"s}) {
+    decoded = DecodeJson(text);
+    ASSERT_FALSE(decoded);
+    EXPECT_THAT(decoded.error().message(), testing::EndsWith("unexpected NUL byte"));
+    EXPECT_FALSE(AcceptJson(text));
+  }
+}
+
+}  // namespace trailing
 
 }  // namespace
 }  // namespace ondra::utils

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include "utils/secret_mask.h"
+
 namespace ondra::utils {
 namespace {
 
@@ -108,6 +110,42 @@ TEST(FromPlanOutput, ADecodingErrorNeverQuotesTheLine) {
     auto record = FromPlanOutput(line);
     ASSERT_FALSE(record.has_value()) << line;
     EXPECT_EQ(record.error().message(), "error unmarshalling plan output JSON: " + cause);
+  }
+}
+
+// A tool may write a password with JSON escapes, which a literal search of
+// the line does not find; once decoded, every text of the record is masked.
+TEST(FromPlanOutput, MasksTheSecretsInTheDecodedTexts) {
+  const std::string password = "pw\"\\A\u00e9-7";  // pw"\Aé-7
+  const auto secrets = SecretForms(password);
+  const std::pair<const char*, std::string> writings[] = {
+      {"escaped quote and backslash", "pw\\\"\\\\A\u00e9-7"},
+      {"escapes beyond ASCII", R"(pw\"\\A\u00e9-7)"},
+      {"every character as \\u", R"(\u0070\u0077\u0022\u005c\u0041\u00e9\u002d\u0037)"},
+  };
+  for (const auto& [name, written] : writings) {
+    std::string line = R"([{"target":"t )" + written + R"(","action":"a )" + written +
+                       R"(","object":"o )" + written + R"(","status":"failed for )" + written +
+                       R"(","value":{"kx_version":")" + written + R"(","primary_host":")" +
+                       written + R"(","replica_host":")" + written + R"(","compilers":["c1",")" +
+                       written + R"("],"primary_postgresql_host":")" + written +
+                       R"(","replica_postgresql_host":")" + written + R"("}}])";
+    auto record = FromPlanOutput(line, secrets);
+    ASSERT_TRUE(record.has_value()) << name << ": " << record.error().message();
+    EXPECT_EQ(record->status, "failed for ********") << name;
+    EXPECT_EQ(record->target, "t ********") << name;
+    EXPECT_EQ(record->action, "a ********") << name;
+    EXPECT_EQ(record->object, "o ********") << name;
+    const InfraSummary& value = record->value;
+    for (const std::string* text :
+         {&value.kx_version, &value.primary_host, &value.replica_host,
+          &value.primary_postgresql_host, &value.replica_postgresql_host}) {
+      EXPECT_EQ(*text, "********") << name;
+    }
+    EXPECT_EQ(value.compilers, (std::vector<std::string>{"c1", "********"})) << name;
+    // Without the secrets the same record shows the password: the test
+    // would see a leak.
+    EXPECT_EQ(FromPlanOutput(line)->status, "failed for " + password) << name;
   }
 }
 

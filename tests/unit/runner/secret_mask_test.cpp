@@ -100,5 +100,32 @@ TEST(MaskArguments, PasswordAsLastArgumentIsSafe) {
             (std::vector<std::string>{"--user", "--password"}));
 }
 
+TEST(SecretsOfArguments, EveryPasswordInEveryFormLongestFirst) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> secrets;
+  };
+  const Case cases[] = {
+      {"none", {"plan", "run", "--params", R"({"primary_host":"h"})", "--user", "pw"}, {}},
+      {"after --password and in --params",
+       {"--params", R"({"console_password":"cpw", "x":{"console_password":"deep"}})", "--password",
+        "spw1"},
+       {"deep", "spw1", "cpw"}},
+      {"with = signs",
+       {R"(--params={"console_password":"cpw"})", "--password=spw1"},
+       {"spw1", "cpw"}},
+      {"written with escapes",
+       {"--params", R"({"console_password":"a\"b\u0063"})"},
+       // as written, written inside a string, and decoded with its forms
+       {R"(a\\\"b\\u0063)", R"(a\"b\u0063)", R"(a\"bc)", R"(a"bc)"}},
+      {"beyond ASCII", {"--password", "p\u00e9"}, {"p\\u00e9", "p\u00e9"}},
+      {"a number is masked, never searched for", {"--params", R"({"console_password":12})"}, {}},
+      {"broken parameters carry nothing", {"--params", R"({"console_password":"x)"}, {}},
+      {"password as the last argument", {"--password"}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SecretsOfArguments(c.args), c.secrets) << c.name;
+}
+
 }  // namespace
 }  // namespace ondra::utils

@@ -83,7 +83,9 @@ class SimulatorEnv : public ::testing::Test {
                                                              "TARROW_SIM_LINES",
                                                              "TARROW_SIM_RECORD",
                                                              "TARROW_SIM_INFRA_VALUE",
-                                                             "TARROW_SIM_VERSION"};
+                                                             "TARROW_SIM_VERSION",
+                                                             "TARROW_SIM_VERSION_HANG",
+                                                             "TARROW_SIM_INFRA_STATUS"};
 
   std::filesystem::path dir_;
 

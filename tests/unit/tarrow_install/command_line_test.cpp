@@ -136,9 +136,9 @@ TEST_F(OndraWithoutTool, ForceTarrowWithoutATerminalDownloadsChecksAndInstalls) 
   EXPECT_FALSE(fs::exists(Work() / (std::string(kPackageName) + ".part")));
   EXPECT_TRUE(Installed());
   EXPECT_THAT(Calls(), HasSubstr("apt-get install -y ./ostrand-tarrow-amd64-latest.deb\n"));
-  // The plan command did not run in the process that installed the tool.
-  EXPECT_FALSE(fs::exists(dir_ / "tool-calls.jsonl"));
-  EXPECT_FALSE(fs::exists(Work() / ".TProject"));
+  // With the tool installed, the plan command goes on with its plan.
+  EXPECT_THAT(ReadAll(dir_ / "tool-calls.jsonl"), HasSubstr("\"corvane::install\""));
+  EXPECT_TRUE(fs::exists(Work() / ".TProject"));
 }
 
 TEST_F(OndraWithoutTool, TheServerSettingMayComeFromTheDotEnvFile) {
@@ -252,7 +252,7 @@ TEST_F(OndraWithoutTool, AMirrorsTokenIsNotShown) {
 TEST_F(OndraWithoutTool, AFailedDownloadIsToldInOneLineAndInstallsNothing) {
   server_.Serve(kPackagePath, LoopbackHttpServer::Status(404));
   auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
-  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_EQ(outcome.status, 1) << outcome.out;
   EXPECT_THAT(outcome.out, HasSubstr("error downloading Tarrow: the server answered 404 for " +
                                      server_.Url(kPackagePath) + "\n"));
   EXPECT_FALSE(fs::exists(Work() / kPackageName));
@@ -262,7 +262,7 @@ TEST_F(OndraWithoutTool, AFailedDownloadIsToldInOneLineAndInstallsNothing) {
 
 TEST_F(OndraWithoutTool, WithoutTheSwitchAndWithoutATerminalItSaysHowToInstall) {
   auto outcome = RunWithoutTerminal({"install", "params.json"});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.out, HasSubstr("Tarrow is not installed"));
   EXPECT_THAT(outcome.out, HasSubstr("--force-tarrow"));
   EXPECT_TRUE(server_.Requests().empty());
@@ -341,7 +341,7 @@ TEST_F(OndraWithoutTool, QuittingTheDownloadInstallsNothing) {
   terminal->SendKey("q");
   auto status = terminal->WaitForExit(std::chrono::seconds(10));
   ASSERT_TRUE(status.has_value()) << terminal->Screen();
-  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(status->code, 1);
   EXPECT_THAT(terminal->Screen(), Not(HasSubstr("Download complete!")));
   EXPECT_FALSE(fs::exists(Work() / kPackageName));
   EXPECT_FALSE(Installed());
@@ -354,7 +354,7 @@ TEST_F(OndraWithoutTool, MenuBrowserOpensTheInstallationPage) {
   terminal->SendKey("enter");
   auto status = terminal->WaitForExit(std::chrono::seconds(10));
   ASSERT_TRUE(status.has_value()) << terminal->Screen();
-  EXPECT_EQ(status->code, 0);
+  EXPECT_EQ(status->code, 1);
   // The opener is started without waiting for it.
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (Calls().find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
@@ -372,7 +372,8 @@ TEST_F(OndraWithoutTool, MenuExitAndQuitEndQuietly) {
     for (const auto& key : keys) terminal->SendKey(key);
     auto status = terminal->WaitForExit(std::chrono::seconds(10));
     ASSERT_TRUE(status.has_value()) << terminal->Screen();
-    EXPECT_EQ(status->code, 0);
+    // No plan ran: the job was not done.
+    EXPECT_EQ(status->code, 1);
   }
   EXPECT_TRUE(server_.Requests().empty());
   EXPECT_FALSE(Installed());

@@ -102,7 +102,8 @@ struct RunCase {
   const char* primaryHost;     // saved under "primary_host"
   const char* currentVersion;  // saved under "current_version"
   bool convertRequired;
-  const char* why;  // the failure screen's log holds this; null: nothing to check
+  const char* why;               // the failure screen's log holds this; null: nothing to check
+  const char* status = nullptr;  // TARROW_SIM_INFRA_STATUS, or null for the simulator's own
 };
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
@@ -140,6 +141,11 @@ const RunCase kRunCases[] = {
      "deeper than 64 levels"},
     {"ResultOnTheFirstLine", "result-first", nullptr, Leads::Next, "success", kTyped, "2023.8.8",
      false, nullptr},
+    // The password written with JSON escapes is not found in the line, but
+    // decoding turns it back into the password.
+    {"EscapedPasswordInTheStatus", "success", nullptr, Leads::Failure, "success", kTyped, "", false,
+     "its result has the status \"failed for ********\"",
+     R"(failed for s3cret\u002dssh\u002dpass)"},
     {"NothingNewerCannotUpgrade", "success",
      R"({"kx_version":"2025.8.0","primary_host":"kx1.example.com","replica_host":"r.example.com"})",
      Leads::CannotUpgrade, "success", "kx1.example.com", "2025.8.0", false, nullptr},
@@ -151,6 +157,7 @@ TEST_P(DiscoveryRuns, SaveTheResultAndLeadOn) {
   const RunCase& c = GetParam();
   Scenario(c.scenario);
   if (c.infraValue != nullptr) platform::SetEnv("TARROW_SIM_INFRA_VALUE", c.infraValue, true);
+  if (c.status != nullptr) platform::SetEnv("TARROW_SIM_INFRA_STATUS", c.status, true);
   Model model = NewModel();
   std::vector<tui::Msg> end = Run(model);
 

@@ -7,6 +7,7 @@
 #include "tui/style/style.h"
 #include "utils/log.h"
 #include "utils/plan_output.h"
+#include "utils/secret_mask.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/upgrade/cantUpgrade/cantUpgrade.h"
 #include "wizard/components/kx/screens/upgrade/fetchInstallDetails/texts.h"
@@ -95,8 +96,9 @@ tui::Cmd Model::start() {
   const std::string password = run.DataText("sshPassword");
   auto args =
       DiscoveryArguments(hostname, run.DataText("sshUser"), password, run.DataText("sshKeyPath"));
+  auto secrets = utils::SecretsOfArguments(args);
   return run.Start(std::move(args), params::RunFileName(kRunName, std::chrono::system_clock::now()),
-                   {password});
+                   std::move(secrets));
 }
 
 tui::Cmd Model::fail(runkit::LineLog log, const std::string& why) const {
@@ -120,7 +122,8 @@ tui::Cmd Model::finish(runkit::RunEnd end) {
   // on: the user sees why and can retry, as for a failed run.
   const std::string line = FindResultLine(end.fullLog);
   if (line.empty()) return fail(std::move(end.fullLog), fmt::format(kUnreadable, kNoResult));
-  auto result = utils::FromPlanOutput(line);
+  // Decoding may turn an escaped password back into the password.
+  auto result = utils::FromPlanOutput(line, utils::SecretForms(run.DataText("sshPassword")));
   if (!result) {
     return fail(std::move(end.fullLog), fmt::format(kUnreadable, result.error().message()));
   }
