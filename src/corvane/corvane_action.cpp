@@ -1,5 +1,6 @@
 #include "corvane/corvane_action.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <string_view>
@@ -74,7 +75,10 @@ void LogToolOutput(Channel<std::string>& lines, const std::vector<std::string>& 
     // Most lines hold neither a secret nor a colour and are logged uncopied.
     std::string_view shown = *line;
     std::string changed;
-    if (!secrets.empty()) {
+    auto holds = [&shown](const std::string& secret) {
+      return shown.find(secret) != std::string_view::npos;
+    };
+    if (std::any_of(secrets.begin(), secrets.end(), holds)) {
       changed = utils::MaskKnownSecrets(shown, secrets);
       shown = changed;
     }

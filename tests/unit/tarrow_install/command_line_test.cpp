@@ -54,7 +54,10 @@ class OndraWithoutTool : public TarrowTest {
     std::map<std::string, std::string> env = {
         {"PATH", Bin().string() + ":" + (dir_ / "installed").string() + ":/usr/bin:/bin"},
         {"TARROW_SIM_RECORD", (dir_ / "tool-calls.jsonl").string()},
-        {"TARROW_SIM_DELAY_MS", "0"}};
+        {"TARROW_SIM_DELAY_MS", "0"},
+        // The plan that follows an installation prints nothing, so the
+        // download screen stays in sight.
+        {"TARROW_SIM_SCENARIO", "silent"}};
     if (!settingInDotEnv_)
       env["ONDRA_TARROW_DOWNLOAD_URL"] = mirror_.empty() ? server_.Base() : mirror_;
     return env;
@@ -324,6 +327,7 @@ TEST_F(OndraWithoutTool, MenuDownloadShowsAMovingBarAndInstalls) {
   EXPECT_THAT(terminal->Screen(), HasSubstr("Tarrow was installed ("));
   EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
   EXPECT_TRUE(Installed());
+  EXPECT_THAT(ReadAll(dir_ / "tool-calls.jsonl"), HasSubstr("\"corvane::install\""));
 }
 
 TEST_F(OndraWithoutTool, QuittingTheDownloadInstallsNothing) {
