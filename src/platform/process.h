@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +52,13 @@ class ChildProcess {
   // constants above); an error when it never started or cannot be waited for.
   Result<int> Wait();
 
+  // Stop asks a running process to end, as a terminate signal from outside
+  // would; force ends it at once (it cannot refuse). Nothing happens before
+  // Start or once Wait has collected the process, so another process that
+  // has since taken its id is never touched. Safe beside Wait on another
+  // thread.
+  void Stop(bool force);
+
  private:
   std::string program_;
   std::vector<std::string> args_;
@@ -58,9 +66,15 @@ class ChildProcess {
   int outRead_ = -1, outWrite_ = -1;
   int errRead_ = -1, errWrite_ = -1;
   std::optional<Error> pipeError_;
+  // Guards pid_ and reaped_ between Start, Wait and Stop.
+  std::mutex mutex_;
   int pid_ = -1;
   bool reaped_ = false;
 };
+
+// SignalName is the usual name of a signal ("SIGTERM"), or empty when the
+// number names none on this system.
+std::string SignalName(int signal);
 
 // Captured is the result of RunAndCapture.
 struct Captured {

@@ -166,6 +166,7 @@ ChildProcess::~ChildProcess() {
 }
 
 Result<> ChildProcess::Start() {
+  std::lock_guard lock(mutex_);
   Result<int> pid = pipeError_ ? Result<int>(Fail(*pipeError_))
                                : Spawn(program_, args_, {outWrite_, errWrite_, workingDir_});
   CloseFd(outWrite_);
@@ -186,11 +187,34 @@ std::size_t ChildProcess::Read(Pipe pipe, std::span<char> buffer) {
 }
 
 Result<int> ChildProcess::Wait() {
-  if (pid_ <= 0) return Fail("process never started");
-  if (reaped_) return Fail("wait: process already waited for");
-  auto code = WaitFor(pid_);
+  int pid = -1;
+  {
+    std::lock_guard lock(mutex_);
+    if (pid_ <= 0) return Fail("process never started");
+    if (reaped_) return Fail("wait: process already waited for");
+    pid = pid_;
+  }
+  // The end is awaited without collecting the process, so its id stays
+  // taken (and Stop safe) until it is collected under the lock.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) return Fail(ErrnoError("wait", errno));
+  }
+  std::lock_guard lock(mutex_);
+  auto code = WaitFor(pid);
   reaped_ = true;
   return code;
+}
+
+void ChildProcess::Stop(bool force) {
+  std::lock_guard lock(mutex_);
+  if (pid_ <= 0 || reaped_) return;
+  ::kill(pid_, force ? SIGKILL : SIGTERM);
+}
+
+std::string SignalName(int signal) {
+  const char* name = ::sigabbrev_np(signal);
+  return name != nullptr ? std::string("SIG") + name : std::string();
 }
 
 Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args) {

@@ -153,7 +153,11 @@ Result<TarrowRun> ExecTarrowCommand(std::vector<std::string> args, std::size_t l
   if (!projectPath) return Fail(projectPath.error());
   auto state = std::make_shared<RunState>(std::move(args), std::move(*projectPath), lineBuffer);
   StartTasks(state);
-  return TarrowRun{state->lines, state->exitCode};
+  // The run's tasks keep its state alive; a stop after they ended finds none.
+  auto stop = [weak = std::weak_ptr<RunState>(state)](bool force) {
+    if (auto running = weak.lock()) running->child.Stop(force);
+  };
+  return TarrowRun{state->lines, state->exitCode, std::move(stop)};
 }
 
 }  // namespace ondra::utils

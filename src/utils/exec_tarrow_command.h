@@ -28,9 +28,14 @@ inline constexpr std::size_t kMaxLineBytes = 65536;
 // The caller reads lines to the end before it reads the exit code. A caller
 // that stops reading stalls the tool once its pipes are full; the background
 // tasks of the run keep what they use alive themselves.
+//
+// stop asks the tool to end as a terminate signal would (force: at once);
+// its output then ends and its exit code tells how it ended. It does nothing
+// once the tool has ended, and is empty for a run without a tool behind it.
 struct TarrowRun {
   std::shared_ptr<Channel<std::string>> lines;
   std::shared_ptr<Channel<int>> exitCode;
+  std::function<void(bool force)> stop = {};
 };
 
 // ExecTarrowCommand starts "tarrow --no-host-key-check <args…>" in the

@@ -4,6 +4,7 @@
 // estimated from the shape of the installation before the plan starts, and
 // each milestone line the plan prints moves the bar one step.
 
+#include <algorithm>
 #include <utility>
 
 #include "tui/tea.h"
@@ -42,6 +43,9 @@ class ProgressBar {
   // OnTerminalResize fits the bar to a terminal: its width less the padding
   // on both sides and 4, at most the largest width.
   void OnTerminalResize(const tui::WindowSizeMsg& size);
+  // SetMaxWidth changes the largest width, for a screen whose rule for it
+  // follows the terminal; the bar's width follows on the next resize.
+  void SetMaxWidth(int maxWidth) { maxWidth_ = std::max(0, maxWidth); }
 
   tui::Cmd SetPercent(double fraction) { return bar_.SetPercent(fraction); }
   tui::Cmd SetPercentage(double fraction) { return SetPercent(fraction); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -269,7 +270,7 @@ TEST_F(RunScreenTest, TwentyFinishedOfFiftyEightStepsAndFailedMarks) {
     std::string plain = tui::style::StripAnsi(view);
     EXPECT_THAT(plain, HasSubstr("😬 Failed: task last")) << plain;  // follows the newest line
     EXPECT_THAT(plain, HasSubstr("Progress: 98%"));
-    EXPECT_TRUE(plain.ends_with("↑↓: scroll")) << plain;
+    EXPECT_TRUE(plain.ends_with("↑↓: scroll  CTRL+C: stop")) << plain;
   }
 
   std::string logFile = ReadFile("ondra.log");
@@ -278,7 +279,9 @@ TEST_F(RunScreenTest, TwentyFinishedOfFiftyEightStepsAndFailedMarks) {
 
   auto end = Drain(screen, cmd, {100, 30});
   EXPECT_EQ(end.exitCode, 2);
-  EXPECT_EQ(end.fullLog.size(), lines.size());
+  // A failed run's log ends with how the tool ended.
+  ASSERT_EQ(end.fullLog.size(), lines.size() + 1);
+  EXPECT_EQ(end.fullLog[lines.size()], "Tarrow ended with status 2.");
   EXPECT_EQ(screen.Cutdown().Entries().size(), static_cast<std::size_t>(highlightLimit));
   EXPECT_TRUE(screen.FullLog().empty());
 }
@@ -428,6 +431,207 @@ TEST_F(RunScreenTest, TerminateSignalLeavesAFailedRecordAndAnInterruptIsHarmless
   auto end = Drain(screen, cmd, {80, 24});
   EXPECT_EQ(end.exitCode, 0);
 }
+
+// A password may happen to sit in a milestone's first word: the milestone
+// is still one (the bar moves, the mark is there), and what is shown, kept
+// and written has the password masked.
+struct SecretCase {
+  std::string name;
+  std::string password;
+};
+void PrintTo(const SecretCase& c, std::ostream* os) { *os << c.name; }
+
+class SecretsInMilestones : public RunScreenTest,
+                            public ::testing::WithParamInterface<SecretCase> {};
+
+TEST_P(SecretsInMilestones, AreRecognisedAsTheyCameAndShownMasked) {
+  const std::string& password = GetParam().password;
+  RunScreen screen(ScreenSize{80, 24});
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  screen.Bar().SetTotalProgress(10);
+  const std::vector<std::string> lines = {"Starting: task a", "Finished: task a", "Failed: task b"};
+  std::thread producer;
+  tui::Cmd cmd = screen.Attach(Feed(lines, 1, producer), "install_m.json", {password});
+  std::size_t taken = 0;
+  while (taken < lines.size()) {
+    auto msg = cmd();
+    const auto* result = tui::MsgAs<resultMsg>(msg);
+    ASSERT_NE(result, nullptr);
+    taken += result->lines.size();
+    cmd = screen.OnLines(*result);
+  }
+  EXPECT_EQ(screen.Bar().CurrentProgress(), 2);
+  const LineLog& entries = screen.Cutdown().Entries();
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(highlightLimit) + 3);
+  const std::string_view marks[] = {kStartedMark, kFinishedMark, kFailedMark};
+  int masked = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::string_view entry = entries[highlightLimit + i];
+    EXPECT_TRUE(entry.starts_with(marks[i])) << entry;
+    EXPECT_THAT(std::string(entry.substr(marks[i].size())), Not(HasSubstr(password))) << entry;
+    masked += entry.find("********") != std::string_view::npos;
+  }
+  EXPECT_GE(masked, 1);
+  for (const auto& line : screen.FullLog().Lines()) EXPECT_THAT(line, Not(HasSubstr(password)));
+  std::string logFile = ReadFile("ondra.log");
+  EXPECT_EQ(std::count(logFile.begin(), logFile.end(), '\n'), 3) << logFile;
+  EXPECT_THAT(logFile, Not(HasSubstr(password))) << logFile;
+  auto end = Drain(screen, cmd, {80, 24});
+  producer.join();
+  EXPECT_EQ(end.exitCode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, SecretsInMilestones,
+                         ::testing::Values(SecretCase{"StartOfStarting", "Start"},
+                                           SecretCase{"InsideStarting", "tartin"},
+                                           SecretCase{"WholeFinished", "Finished"},
+                                           SecretCase{"InsideFinished", "inish"},
+                                           SecretCase{"StartOfFailed", "Fail"},
+                                           SecretCase{"AcrossTheColon", "ed: t"}),
+                         [](const auto& info) { return info.param.name; });
+
+// A terminate signal with a data folder that refuses the record: the
+// record, the console password in it, goes where the end of a run would
+// have put it, beside the log.
+TEST_F(RunScreenTest, TerminateSignalRecordTakesTheFallbackOfTheNormalRecord) {
+  Write("data", "a file where the folder should be");
+  std::filesystem::create_directories("logs");
+  RunScreen screen(ScreenSize{80, 24});
+  (void)screen.Init({});
+  ASSERT_TRUE(screen.TakeData(RunData("logs/ondra.log")));
+  screen.SetDatum("console_password", std::string("S3cret-console"));
+  utils::TarrowRun run{std::make_shared<Channel<std::string>>(), std::make_shared<Channel<int>>(1)};
+  tui::Cmd cmd = screen.Attach(run, "install_20260122_105231.json", {});
+  ASSERT_TRUE(cmd);
+
+  const std::string record = "logs/fail_install_20260122_105231.json";
+  std::raise(SIGTERM);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(std::filesystem::exists(record));
+  EXPECT_THAT(ReadFile(record), HasSubstr("\"console_password\": \"S3cret-console\""));
+  EXPECT_EQ(Permissions(record), 0600u);
+
+  // The run's own end finds the record there and keeps it.
+  run.lines->Close();
+  run.exitCode->Send(143);
+  auto end = Drain(screen, cmd, {80, 24});
+  EXPECT_EQ(screen.Record(end).path, std::filesystem::absolute(record).string());
+}
+
+// After a resize the bar is as wide as on a screen made at the new size,
+// wider or narrower than the first.
+struct ResizeCase {
+  std::string name;
+  ScreenSize first;
+  ScreenSize then;
+};
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+
+class BarResizes : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(BarResizes, TheBarTakesTheNewWidth) {
+  const ResizeCase& c = GetParam();
+  for (RunLook look : {RunLook{}, RunLook{.barMargin = 36, .runLineColumns = 32}}) {
+    RunScreen screen(c.first, look);
+    (void)screen.Update(tui::WindowSizeMsg{c.then.width, c.then.height});
+    RunScreen fresh(c.then, look);
+    EXPECT_EQ(screen.Bar().Width(), fresh.Bar().Width());
+    std::string view = screen.View("T", " Installing Kolvex... ", c.then);
+    ExpectFits(view, c.then);
+    EXPECT_EQ(view, fresh.View("T", " Installing Kolvex... ", c.then));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BarResizes,
+                         ::testing::Values(ResizeCase{"Wider", {80, 24}, {120, 30}},
+                                           ResizeCase{"Narrower", {120, 30}, {80, 24}},
+                                           ResizeCase{"MuchWider", {80, 24}, {160, 50}}),
+                         [](const auto& info) { return info.param.name; });
+
+// The run's stop: asked first, left alone on "esc", then the tool asked to
+// end and, on a second "ctrl+c", ended at once; the failure's log says so.
+TEST_F(RunScreenTest, AStopIsAskedThenEndsTheToolAndTheLogSaysHow) {
+  const ScreenSize size{80, 24};
+  RunLook look;
+  look.stopQuestion = "Stop the installation? The hosts may be left part-installed.";
+  look.runNoun = "installation";
+  RunScreen screen(size, look);
+  ASSERT_TRUE(screen.TakeData(RunData("ondra.log")));
+  // Before the run nothing asks.
+  EXPECT_FALSE(screen.Update(ondra::testing::Key("ctrl+c")));
+  EXPECT_FALSE(screen.AskingToStop());
+
+  std::vector<bool> stops;
+  utils::TarrowRun run{std::make_shared<Channel<std::string>>(8), std::make_shared<Channel<int>>(1),
+                       [&stops](bool force) { stops.push_back(force); }};
+  tui::Cmd cmd = screen.Attach(run, "install_stop.json", {});
+  auto plain = [&] {
+    return tui::style::StripAnsi(screen.View("T", " Installing Kolvex... ", size));
+  };
+  EXPECT_TRUE(plain().ends_with("↑↓: scroll  CTRL+C: stop")) << plain();
+
+  for (const char* ask : {"ctrl+c", "ctrl+e"}) {
+    screen.Update(ondra::testing::Key(ask));
+    EXPECT_TRUE(screen.AskingToStop()) << ask;
+    EXPECT_THAT(plain(), HasSubstr(look.stopQuestion));
+    EXPECT_TRUE(plain().ends_with("ENTER: stop  ESC: go on")) << plain();
+    ExpectFits(screen.View("T", " Installing Kolvex... ", size), size);
+    screen.Update(ondra::testing::Key("down"));  // the question waits
+    EXPECT_TRUE(screen.AskingToStop());
+    screen.Update(ondra::testing::Key("esc"));
+    EXPECT_FALSE(screen.AskingToStop());
+    EXPECT_THAT(plain(), Not(HasSubstr(look.stopQuestion)));
+  }
+  EXPECT_TRUE(stops.empty());
+
+  screen.Update(ondra::testing::Key("ctrl+c"));
+  screen.Update(ondra::testing::Key("enter"));
+  EXPECT_EQ(stops, std::vector<bool>{false});
+  EXPECT_TRUE(screen.Stopping());
+  EXPECT_THAT(plain(), HasSubstr("Stopping the installation..."));
+  EXPECT_TRUE(plain().ends_with("CTRL+C: end Tarrow at once")) << plain();
+  screen.Update(ondra::testing::Key("ctrl+c"));
+  EXPECT_EQ(stops, (std::vector<bool>{false, true}));
+
+  run.lines->Send("Finished: task a");
+  run.lines->Close();
+  run.exitCode->Send(128 + 15);
+  auto end = Drain(screen, cmd, size);
+  EXPECT_TRUE(end.stopped);
+  auto lines = end.fullLog.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "The installation was stopped on request.");
+  EXPECT_EQ(lines[2], "Tarrow was ended by signal 15 (SIGTERM).");
+  EXPECT_THAT(ReadFile("ondra.log"), HasSubstr(" Tarrow was ended by signal 15 (SIGTERM).\n"));
+  // Over, the run has nothing left to stop.
+  EXPECT_FALSE(screen.Update(ondra::testing::Key("ctrl+c")));
+  EXPECT_FALSE(screen.AskingToStop());
+}
+
+struct EndingCase {
+  std::string name;
+  int exitCode;
+  std::string line;
+};
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+class Endings : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(Endings, SayHowTheToolEnded) { EXPECT_EQ(EndingLine(GetParam().exitCode), GetParam().line); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Endings,
+    ::testing::Values(EndingCase{"NeverStarted", -1, "Tarrow could not be started."},
+                      EndingCase{"StatusOne", 1, "Tarrow ended with status 1."},
+                      EndingCase{"StatusTwo", 2, "Tarrow ended with status 2."},
+                      EndingCase{"Killed", 137, "Tarrow was ended by signal 9 (SIGKILL)."},
+                      EndingCase{"Terminated", 143, "Tarrow was ended by signal 15 (SIGTERM)."},
+                      EndingCase{"HungUp", 129, "Tarrow was ended by signal 1 (SIGHUP)."},
+                      EndingCase{"BeyondSignals", 255, "Tarrow ended with status 255."}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ondra::wizard::runkit

@@ -223,9 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "2",
                     false,
                     {"Error: Could not find package kolvex-server on kolvex-nodes: No match",
-                     "from /opt/corvane/tasks/packages.rb:42:in`ensure_package'"}},
-        FailureCase{"Killed", "killed", nullptr, false, {"Starting: plan corvane::install"}},
-        FailureCase{"ToolMissing", "success", nullptr, true, {}}),
+                     "from /opt/corvane/tasks/packages.rb:42:in`ensure_package'",
+                     "Tarrow ended with status 2."}},
+        // A killed tool says nothing of its end: the page says how it ended.
+        FailureCase{"Killed",
+                    "killed",
+                    nullptr,
+                    false,
+                    {"Starting: plan corvane::install", "Tarrow was ended by signal 9 (SIGKILL)."}},
+        FailureCase{"ToolMissing", "success", nullptr, true, {"Tarrow could not be started."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressScreen, FailedMilestonesMoveTheBarAndShowTheirMark) {

@@ -353,12 +353,12 @@ TEST_F(ConvertRun, ParametersThatCannotBeEncodedStartNothingAndSayWhy) {
 
 TEST_F(ConvertRun, AWindowSizeResizesWithoutClearing) {
   convertProgress::Model model = convertProgress::NewModel();
-  const int largest = model.run.Bar().Width();  // as made: the terminal less 36
   auto result = model.Update(tui::WindowSizeMsg{70, 24});
   EXPECT_FALSE(result.cmd);
-  // The terminal less twice the bar's padding less 16, within its largest.
+  // The terminal less twice the bar's padding less 16, within the largest
+  // width of a bar made at this size: the terminal less 36.
   EXPECT_EQ(result.model.As<convertProgress::Model>()->run.Bar().Width(),
-            std::min(70 - 4 - 16, largest));
+            std::min(70 - 4 - 16, 70 - 36));
 }
 
 std::vector<std::string> FailedLog(int notices) {

@@ -258,7 +258,7 @@ TEST_F(Discovery, TheFullResultIsSavedForTheLaterSteps) {
   EXPECT_THAT(lastRunningView_, HasSubstr("🔨 Started: plan installer::get_infra_summary"));
   EXPECT_THAT(lastRunningView_, HasSubstr("🏁 Finished: task installer::get_infra_summary"));
   EXPECT_THAT(lastRunningView_, Not(HasSubstr("Starting: task")));
-  EXPECT_TRUE(lastRunningView_.ends_with("\n ↑↓: scroll")) << lastRunningView_;
+  EXPECT_TRUE(lastRunningView_.ends_with("\n ↑↓: scroll  CTRL+C: stop")) << lastRunningView_;
   // Data or a start message arriving again (back from the exit warning)
   // starts nothing, and keys only scroll.
   EXPECT_FALSE(model.Update(ReceiveDataMsg{DiscoveryData()}).cmd);

@@ -243,6 +243,31 @@ TEST_F(InstallRoad, FailureAndBothRetries) {
   EXPECT_FALSE(RunRecord("fail_install_").empty());
 }
 
+// A long run stopped on its way: "ctrl+c" asks first and "esc" goes on;
+// after "enter" the tool is ended, the failed run's record is written and
+// the failure page says how the tool ended, with its retry.
+TEST_F(InstallRoad, ARunStoppedOnItsWay) {
+  Terminal& t = Start("slow", 80, 24, {{"TARROW_SIM_DELAY_MS", "200"}});
+  Walk(t, TrialRoad());
+  const std::string question = "Stop the installation? The hosts may be left part-installed.";
+  ASSERT_TRUE(t.WaitForText("🏁 Finished", 20s)) << t.Screen();
+  t.SendKey("ctrl+c");
+  ASSERT_TRUE(t.WaitForText(question)) << t.Screen();
+  t.SendKey("esc");
+  ASSERT_TRUE(t.WaitForText("CTRL+C: stop")) << t.Screen();
+  EXPECT_EQ(t.Screen().find(question), std::string::npos) << t.Screen();
+  t.SendKey("ctrl+c");
+  ASSERT_TRUE(t.WaitForText(question)) << t.Screen();
+  t.SendKey("enter");
+  ASSERT_TRUE(t.WaitForText("Your installation is incomplete.", 20s)) << t.Screen();
+  EXPECT_NE(t.Screen().find("Tarrow was ended by signal 15 (SIGTERM)."), std::string::npos)
+      << t.Screen();
+  EXPECT_FALSE(RunRecord("fail_install_").empty());
+  t.SendKey("ctrl+r");
+  ASSERT_TRUE(t.WaitForText("Retry installation")) << t.Screen();
+  Leave(t);
+}
+
 // Resuming: the last session of a try-out, then a failed run's record.
 TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {
   {

@@ -58,7 +58,7 @@ class WizardRoad : public ::testing::Test {
                    {"TARROW_SIM_SCENARIO", scenario},
                    {"TARROW_SIM_DELAY_MS", "1"},
                    {"TARROW_SIM_RECORD", (dir_ / "record").string()}};
-    options.env.insert(extraEnv.begin(), extraEnv.end());
+    for (const auto& [name, value] : extraEnv) options.env.insert_or_assign(name, value);
     options.workdir = dir_.string();
     options.cols = cols;
     options.rows = rows;

@@ -205,6 +205,27 @@ TEST_F(UpgradeRoad, UpgradeFailureAndBothRetries) {
   Leave(t);
 }
 
+// An upgrade stopped on its way: the question names the upgrade, and the
+// failure page says how the tool ended.
+TEST_F(UpgradeRoad, AnUpgradeStoppedOnItsWay) {
+  Terminal& t = Start(
+      "success", 100, 30,
+      {{"TARROW_SIM_PLAN_SCENARIOS", "corvane::upgrade=slow"},
+       {"TARROW_SIM_DELAY_MS", "200"},
+       {"TARROW_SIM_INFRA_VALUE", R"({"kx_version":"2023.8.8","primary_host":"kx.example.com"})"}});
+  Walk(t, {kWelcomeUpgrade, kPrimary, kNoSsh, kCurrent, kVersion, kDirect, kReview});
+  ASSERT_TRUE(t.WaitForText("Upgrading Kolvex")) << t.Screen();
+  t.SendKey("ctrl+c");
+  ASSERT_TRUE(t.WaitForText("Stop the upgrade? The hosts may be left part-upgraded."))
+      << t.Screen();
+  t.SendKey("enter");
+  ASSERT_TRUE(t.WaitForText("Your upgrade is incomplete.", 20s)) << t.Screen();
+  EXPECT_NE(t.Screen().find("Tarrow was ended by signal 15 (SIGTERM)."), std::string::npos)
+      << t.Screen();
+  EXPECT_FALSE(RunRecord("fail_upgrade_").empty());
+  Leave(t);
+}
+
 // A Tarrow too old for Ondra: the offer to install it, its warning when the
 // user would rather do it by hand, and a download that cannot reach its
 // server ends on the failure screen, whose retry starts the road again.

@@ -145,8 +145,13 @@ std::string DisplayLine(std::string_view line) {
 CutdownLog::CutdownLog() { Clear(); }
 
 const MilestoneRule* CutdownLog::Add(std::string_view line, MilestoneRules rules) {
+  return Add(line, line, rules);
+}
+
+const MilestoneRule* CutdownLog::Add(std::string_view line, std::string_view shown,
+                                     MilestoneRules rules) {
   const MilestoneRule* rule = ClassifyLine(line, rules);
-  if (rule != nullptr) entries_.Append(std::string(rule->mark) + DisplayLine(line));
+  if (rule != nullptr) entries_.Append(std::string(rule->mark) + DisplayLine(shown));
   return rule;
 }
 

@@ -104,6 +104,10 @@ class CutdownLog {
   CutdownLog();
   // Adds the line with its mark when it is a milestone; gives its rule.
   const MilestoneRule* Add(std::string_view line, MilestoneRules rules = PlanMilestones());
+  // The same for a line that is shown otherwise than it came (its secrets
+  // masked): the line as it came decides, so a secret that happens to sit
+  // in a milestone's first word hides neither the milestone nor the step.
+  const MilestoneRule* Add(std::string_view line, std::string_view shown, MilestoneRules rules);
   // Back to the empty slots alone.
   void Clear();
   const LineLog& Entries() const { return entries_; }

@@ -1,21 +1,18 @@
 #include "wizard/utils/runScreen/runScreen.h"
 
-#include <iterator>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
-#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "platform/clock.h"
-#include "platform/directory.h"
 #include "platform/private_file.h"
-#include "platform/user.h"
+#include "platform/process.h"
 #include "tui/style/style.h"
 #include "tui/widgets/progress.h"
 #include "tui/widgets/runes.h"
@@ -24,6 +21,7 @@
 #include "utils/secret_mask.h"
 #include "wizard/common/data_numbers.h"
 #include "wizard/common/messages.h"
+#include "wizard/components/kx/utils/params.h"
 #include "wizard/components/kx/utils/wizard_log.h"
 
 namespace ondra::wizard::runkit {
@@ -46,32 +44,10 @@ std::uint64_t NextRunId() {
   return next++;
 }
 
-void PrintErrorLine(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
-}
-
-// The absolute form of a path, or empty (reported on standard error).
-std::string AbsolutePath(const std::string& path) {
-  if (path.empty()) return {};
-  std::error_code error;
-  auto absolute = std::filesystem::absolute(path, error);
-  if (error) {
-    PrintErrorLine(fmt::format("error finding the absolute path of {}: {}", path, error.message()));
-    return {};
-  }
-  return absolute.string();
-}
-
 bool HoldsAny(std::string_view line, const std::vector<std::string>& secrets) {
   return std::any_of(secrets.begin(), secrets.end(), [&](const std::string& secret) {
     return !secret.empty() && line.find(secret) != std::string_view::npos;
   });
-}
-
-std::string BaseName(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -120,31 +96,15 @@ void AppendPlanLog(const std::string& path, std::string_view text) {
   }
 }
 
-RunRecord SaveRunRecord(const DataStore& data, params::RunOutcome outcome,
-                        const std::string& runFileName, const std::string& logFilePath) {
-  const params::ParamMap values = params::BuildParamMap(data);
-  const std::string path = params::RunRecordPath(outcome, runFileName);
-  auto saved = params::saveParamsFile(values, path);
-  if (saved) return {AbsolutePath(path), ""};
-
-  RunRecord record{"", saved.error().message()};
-  std::vector<std::string> folders;
-  if (!logFilePath.empty()) folders.push_back(platform::ParentPath(logFilePath));
-  if (std::string home = platform::HomeDirectory(); !home.empty()) folders.push_back(home);
-  for (const auto& folder : folders) {
-    std::string instead = platform::JoinPath(folder, BaseName(path));
-    if (params::saveParamsFile(values, instead)) {
-      record.path = AbsolutePath(instead);
-      break;
+std::string EndingLine(int exitCode) {
+  if (exitCode == platform::kExitCodeNeverStarted) return std::string(kToolNotStarted);
+  if (exitCode > platform::kExitCodeSignalBase) {
+    const int signal = exitCode - platform::kExitCodeSignalBase;
+    if (std::string name = platform::SignalName(signal); !name.empty()) {
+      return fmt::format(fmt::runtime(kToolSignalled), signal, name);
     }
   }
-  return record;
-}
-
-std::string RecordProblemLine(const std::string& problem, const std::string& path) {
-  if (problem.empty()) return {};
-  return ErrorStyle(path.empty() ? fmt::format(fmt::runtime(kRecordLost), problem)
-                                 : fmt::format(fmt::runtime(kRecordMoved), problem, path));
+  return fmt::format(fmt::runtime(kToolStatus), exitCode);
 }
 
 std::vector<std::string> PlanArguments(std::string_view plan, std::vector<std::string> own,
@@ -166,8 +126,13 @@ RunScreen::RunScreen(ScreenSize size, RunLook look)
     : look_(look),
       spinner_(tui::widgets::SpinnerOptions{RunSpinner(), {}}),
       bar_(size.width - look.barMargin, size.width - look.barMargin, 2) {
+  if (look_.barSteps > 0) bar_.SetTotalProgress(look_.barSteps);
   view_.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
   view_.Follow(cutdown_.Entries().size());
+}
+
+tui::Cmd RunScreen::Init() {
+  return Init(look_.keys != nullptr ? look_.keys() : std::vector<std::string>{});
 }
 
 tui::Cmd RunScreen::Init(std::vector<std::string> keys) {
@@ -176,6 +141,8 @@ tui::Cmd RunScreen::Init(std::vector<std::string> keys) {
   if (!signals_) {
     signals_ = std::make_shared<RunSignals>();
     signals_->SetData(data_);
+    signals_->SetLogFilePath(logFilePath_);
+    signals_->SetRunFileName(runFileName_);
     if (!finished_ && look_.recordsOnSignal) signals_->Subscribe();
   }
   std::vector<tui::Cmd> cmds = {tui::ClearScreen(), spinner_.Tick()};
@@ -206,16 +173,40 @@ std::string RunScreen::DataText(const std::string& key) const {
   return text ? *text : std::string();
 }
 
+std::string RunScreen::ParamsText() const {
+  params::ParamMap values = params::BuildParamMap(*data_);
+  return params::createParamsJSON(values);
+}
+
+tui::Cmd RunScreen::StartPlan(std::string_view plan, std::vector<std::string> own,
+                              std::string_view runName) {
+  if (!hasData_ || started_) return {};
+  if (look_.barSteps == 0) {
+    bar_.CalculateTotalProgress(params::ToDataStore(params::BuildParamMap(*data_)));
+  }
+  const std::string password = DataText("sshPassword");
+  auto args =
+      PlanArguments(plan, std::move(own), DataText("sshUser"), password, DataText("sshKeyPath"));
+  // Every form the tool may echo them in: as given, and JSON-escaped.
+  auto secrets = utils::SecretsOfArguments(args);
+  for (auto& form : utils::SecretForms(DataText("console_password"))) secrets.push_back(form);
+  return Start(std::move(args), params::RunFileName(runName, std::chrono::system_clock::now()),
+               std::move(secrets));
+}
+
 bool RunScreen::prepare(std::string runFileName, std::vector<std::string> secrets) {
   if (!hasData_ || started_) return false;
   started_ = true;
   runFileName_ = std::move(runFileName);
-  if (signals_) signals_->SetRunFileName(runFileName_);
   // A secret holding another is masked whole before the shorter one.
   std::sort(secrets.begin(), secrets.end(),
             [](const auto& a, const auto& b) { return a.size() > b.size(); });
   secrets_ = std::move(secrets);
   logFilePath_ = AbsolutePath(logFileName_);
+  if (signals_) {
+    signals_->SetLogFilePath(logFilePath_);
+    signals_->SetRunFileName(runFileName_);
+  }
   return true;
 }
 
@@ -254,7 +245,7 @@ tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
       masked = utils::MaskKnownSecrets(line, secrets_);
       shown = masked;
     }
-    const MilestoneRule* milestone = cutdown_.Add(shown, look_.milestones);
+    const MilestoneRule* milestone = cutdown_.Add(line, shown, look_.milestones);
     if (milestone != nullptr && milestone->advancesBar) bar_.BumpProgress();
     utils::AppendPlanLogLine(planLog, time, shown);
     fullLog_.Append(shown);
@@ -268,26 +259,80 @@ tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
 std::optional<RunEnd> RunScreen::Finish(const channelClosedMsg& msg) {
   if (!started_ || finished_ || msg.run != runId_) return std::nullopt;
   finished_ = true;
+  asking_ = false;
   if (signals_) signals_->Unsubscribe();
   RunEnd end;
   end.exitCode = run_.exitCode->Receive().value_or(-1);
+  end.stopped = stopping_;
+  stopping_ = false;
   end.fullLog = fullLog_;
+  if (end.exitCode != 0) {
+    // The tool's last line rarely says how it ended; the page says it too.
+    std::vector<std::string> ending;
+    if (end.stopped) ending.push_back(fmt::format(fmt::runtime(kStoppedLine), look_.runNoun));
+    ending.push_back(EndingLine(end.exitCode));
+    std::string planLog;
+    for (const auto& line : ending) {
+      end.fullLog.Append(line);
+      planLog += utils::PlanLogLine(line);
+    }
+    AppendPlanLog(logFilePath_, planLog);
+  }
   fullLog_.Clear();
   cutdown_.Clear();
   view_.Follow(cutdown_.Entries().size());
   return end;
 }
 
+RunRecord RunScreen::Record(const RunEnd& end) const {
+  const auto outcome =
+      end.exitCode == 0 ? params::RunOutcome::kSucceeded : params::RunOutcome::kFailed;
+  return SaveRunRecord(*data_, outcome, runFileName_, logFilePath_);
+}
+
+bool RunScreen::stopKey(const tui::KeyMsg& key) {
+  const std::string& name = key.key;
+  if (stopping_) {
+    // The tool was asked and has not ended: a second ctrl+c insists.
+    if (name != "ctrl+c") return false;
+    if (run_.stop) run_.stop(true);
+    return true;
+  }
+  if (asking_) {
+    if (name == "enter" || name == "y" || name == "Y") {
+      asking_ = false;
+      stopping_ = true;
+      log::Info("The {} is stopped on request.", look_.runNoun);
+      if (run_.stop) run_.stop(false);
+    } else if (name == "esc" || name == "n" || name == "N") {
+      asking_ = false;
+    }
+    // Nothing else happens while the question waits for its answer.
+    return true;
+  }
+  if (name != "ctrl+c" && name != "ctrl+e") return false;
+  asking_ = true;
+  return true;
+}
+
+void RunScreen::resize(ScreenSize size) {
+  view_.Resize(size.width - kViewportMarginColumns, size.height - kViewportMarginRows);
+  // The bar takes the width a screen made at this size would give it, so
+  // it grows again after the terminal widens.
+  bar_.SetMaxWidth(size.width - look_.barMargin);
+  bar_.OnTerminalResize({size.width - kBarResizeExtra, size.height});
+}
+
 tui::Cmd RunScreen::Update(const tui::Msg& msg) {
   if (const auto* key = tui::MsgAs<tui::KeyMsg>(msg)) {
     if (InErrorState() && key->key == "ctrl+e") return GoToWarningScreenCmd();
+    if (Running() && stopKey(*key)) return {};
     view_.Scroll(*key, cutdown_.Entries().size());
     return {};
   }
   if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
-    view_.Resize(size->width - kViewportMarginColumns, size->height - kViewportMarginRows);
-    bar_.OnTerminalResize({size->width - kBarResizeExtra, size->height});
-    return tui::ClearScreen();
+    resize({size->width, size->height});
+    return look_.clearOnResize ? tui::ClearScreen() : tui::Cmd{};
   }
   if (tui::MsgAs<tui::widgets::SpinnerTickMsg>(msg)) {
     auto [spinner, cmd] = spinner_.Update(msg);
@@ -304,13 +349,52 @@ tui::Cmd RunScreen::Update(const tui::Msg& msg) {
   return cmd;
 }
 
+RunStep RunScreen::Handle(const tui::Msg& msg, bool isStart) {
+  if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
+    DataStore kept = received->Values;
+    if (look_.onlyAskedKeys && look_.keys != nullptr) {
+      kept.clear();
+      for (const auto& key : look_.keys()) {
+        if (auto it = received->Values.find(key); it != received->Values.end()) {
+          kept.emplace(key, it->second);
+        }
+      }
+    }
+    // Data that arrives again (the screen shown anew after the exit
+    // warning) must not start a second run.
+    return {TakeData(kept) ? RunEvent::DataTaken : RunEvent::None, {}, {}};
+  }
+  if (isStart) return {hasData_ && !started_ ? RunEvent::StartDue : RunEvent::None, {}, {}};
+  if (const auto* lines = tui::MsgAs<resultMsg>(msg)) return {RunEvent::None, OnLines(*lines), {}};
+  if (const auto* closed = tui::MsgAs<channelClosedMsg>(msg)) {
+    auto end = Finish(*closed);
+    return {end ? RunEvent::Ended : RunEvent::None, {}, std::move(end)};
+  }
+  return {RunEvent::None, Update(msg), {}};
+}
+
 std::string RunScreen::errorBody() const {
   return std::string(kErrorHeading) + startError_->message() + "\n" +
          fmt::format(fmt::runtime(kErrorLogHint), logFilePath_);
 }
 
-std::string RunScreen::View(std::string_view title, std::string_view headline) const {
-  return View(title, headline, CurrentScreenSize());
+std::string RunScreen::StopNotice() const {
+  if (asking_) return ErrorStyle(look_.stopQuestion);
+  if (stopping_) return fmt::format(fmt::runtime(kStopping), look_.runNoun);
+  return {};
+}
+
+std::string RunScreen::Help() const {
+  if (asking_) return std::string(kConfirmHelp);
+  if (stopping_) return std::string(kStoppingHelp);
+  if (Running()) return std::string(look_.runHelp) + std::string(kStopKey);
+  return std::string(look_.runHelp);
+}
+
+std::string RunScreen::View() const { return View(CurrentScreenSize()); }
+
+std::string RunScreen::View(ScreenSize size) const {
+  return View(look_.title, look_.headline, size);
 }
 
 std::string RunScreen::View(std::string_view title, std::string_view headline,
@@ -320,18 +404,26 @@ std::string RunScreen::View(std::string_view title, std::string_view headline,
     return PrintWithLayout(heading, tui::style::Wrap(errorBody(), size.width), look_.errorHelp,
                            size);
   }
-  // A bar made for a wider terminal than this frame's is drawn narrower,
-  // so the line never wraps into the log below it.
   const std::string spinner = spinner_.View();
-  const int room = size.width - tui::style::Width(spinner) - tui::style::Width(headline);
-  ProgressBar bar = bar_;
-  if (bar.Width() > room) bar.OnTerminalResize({room + 2 * bar.Padding() + kBarFrame, size.height});
-  int gap = size.width - bar.Width() - look_.runLineColumns;
-  std::string body =
-      spinner + std::string(headline) + std::string(gap > 0 ? gap : 0, ' ') + bar.View() + "\n\n";
+  std::string body;
+  if (std::string notice = StopNotice(); !notice.empty()) {
+    // The question stands where the bar was, so it is seen where the eye is.
+    body = tui::style::Wrap(spinner + " " + notice, size.width) + "\n\n";
+  } else {
+    // A bar made for a wider terminal than this frame's is drawn narrower,
+    // so the line never wraps into the log below it.
+    const int room = size.width - tui::style::Width(spinner) - tui::style::Width(headline);
+    ProgressBar bar = bar_;
+    if (bar.Width() > room) {
+      bar.OnTerminalResize({room + 2 * bar.Padding() + kBarFrame, size.height});
+    }
+    int gap = size.width - bar.Width() - look_.runLineColumns;
+    body =
+        spinner + std::string(headline) + std::string(gap > 0 ? gap : 0, ' ') + bar.View() + "\n\n";
+  }
   body += LogBox(size);
   body += "\n";
-  return PrintWithLayout(heading, body, kRunHelp, size);
+  return PrintWithLayout(heading, body, Help(), size);
 }
 
 std::string RunScreen::Title(std::string_view title, ScreenSize size) const {

@@ -2,6 +2,7 @@
 
 #include "platform/signals.h"
 #include "wizard/components/kx/utils/params.h"
+#include "wizard/utils/runScreen/runRecord.h"
 
 namespace ondra::wizard::runkit {
 
@@ -45,18 +46,24 @@ void RunSignals::SetRunFileName(std::string name) {
   runFileName_ = std::move(name);
 }
 
+void RunSignals::SetLogFilePath(std::string path) {
+  std::lock_guard lock(mutex_);
+  logFilePath_ = std::move(path);
+}
+
 void RunSignals::WriteFailedRecord() {
   std::shared_ptr<const DataStore> data;
   std::string name;
+  std::string logFilePath;
   {
     std::lock_guard lock(mutex_);
     data = data_;
     name = runFileName_;
+    logFilePath = logFilePath_;
   }
   if (name.empty()) return;
-  params::ParamMap values = data ? params::BuildParamMap(*data) : params::ParamMap{};
-  // The program is ending; there is no one left to tell of a failure.
-  (void)params::saveParamsFile(values, params::RunRecordPath(params::RunOutcome::kFailed, name));
+  // The program is ending; there is no one left to tell where it went.
+  (void)SaveRunRecord(data ? *data : DataStore{}, params::RunOutcome::kFailed, name, logFilePath);
 }
 
 }  // namespace ondra::wizard::runkit

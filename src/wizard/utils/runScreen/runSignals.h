@@ -3,7 +3,9 @@
 // The signal task of a run screen. A run whose program is ended from
 // outside (the terminal closed, the session logged off) still leaves its
 // record: on a terminate or hang-up signal the run's parameters are written
-// as a failed run. An interrupt is not an ending and is ignored.
+// as a failed run, where the end of a run would write them (the data
+// folder, or the fallback beside the log or at home). An interrupt is not
+// an ending and is ignored.
 //
 // The handler runs on the signal dispatcher's thread, beside the UI loop;
 // the screen hands it what it reads (its data and the parameters file name)
@@ -30,20 +32,25 @@ class RunSignals {
   void Unsubscribe();
   bool Subscribed() const;
 
-  // What the handler writes from: the screen's data and the run's
-  // parameters file name (RunFileName). Either may change at any time.
+  // What the handler writes from: the screen's data, the run's parameters
+  // file name (RunFileName) and the log file's absolute path (where the
+  // record goes when the data folder refuses it). Any may change at any
+  // time.
   void SetData(std::shared_ptr<const DataStore> data);
   void SetRunFileName(std::string name);
+  void SetLogFilePath(std::string path);
 
   // What the handler does for a terminate or hang-up: writes the parameters
-  // of the data to "data/fail_" + the run file name through saveParamsFile.
-  // Nothing before the run has a file name. Public for the tests.
+  // of the data as the failed run's record through SaveRunRecord, so to
+  // "data/fail_" + the run file name or its fallback. Nothing before the
+  // run has a file name. Public for the tests.
   void WriteFailedRecord();
 
  private:
   mutable std::mutex mutex_;
   std::shared_ptr<const DataStore> data_;
   std::string runFileName_;
+  std::string logFilePath_;
   int subscription_ = 0;
 };
 

@@ -3,15 +3,14 @@
 // The installation run: builds the parameters from the answers, adds a new
 // console password, runs the installation plan and shows it (spinner, bar,
 // milestones), then opens the success or the failure screen. The run itself
-// is the kit's (wizard/utils/runScreen); this screen adds the plan's
-// arguments and the outcome.
+// is the kit's (wizard/utils/runScreen); this screen adds the console
+// password, the inventory and the outcome.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tui/tea.h"
-#include "wizard/utils/runScreen/runScreen.h"
+#include "wizard/utils/runScreen/runPage.h"
 
 namespace ondra::wizard::screens::progress {
 
@@ -21,27 +20,16 @@ struct startInstallMsg {};
 // The keys the screen asks for.
 std::vector<std::string> DataKeys();
 
-// InstallArguments: "plan", "run", "corvane::install", "--params", the
-// parameters text; "--user" and the user when there is one; then
-// "--password" and the password when there is one, else "--private-key" and
-// the key path when there is one. Empty texts count as none.
-std::vector<std::string> InstallArguments(const std::string& paramsText, const std::string& user,
-                                          const std::string& password, const std::string& keyPath);
-
-class Model {
+class Model : public runkit::RunPageModel<Model, startInstallMsg> {
  public:
   Model();
 
-  tui::Cmd Init();
-  tui::UpdateResult Update(const tui::Msg& msg) const;
-  std::string View() const;
-
-  runkit::RunScreen run;
-
- private:
-  tui::Cmd onData(const tui::Msg& msg);
-  tui::Cmd startInstall();
-  tui::UpdateResult finish(runkit::RunEnd end);
+  // A new console password joins the data.
+  void Received();
+  // The inventory for a primary server that is this machine, then the plan.
+  tui::Cmd Begin();
+  // The record, then the success or the failure screen over the run.
+  tui::Cmd Outcome(runkit::RunEnd end);
 };
 
 Model NewModel();

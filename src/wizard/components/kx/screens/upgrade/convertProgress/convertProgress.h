@@ -6,11 +6,10 @@
 // run itself is the kit's (wizard/utils/runScreen).
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tui/tea.h"
-#include "wizard/utils/runScreen/runScreen.h"
+#include "wizard/utils/runScreen/runPage.h"
 
 namespace ondra::wizard::screens::upgrade::convertProgress {
 
@@ -24,30 +23,17 @@ inline constexpr int kConversionSteps = 54;
 // step numbers and "config" (the log file's name).
 std::vector<std::string> DataKeys();
 
-// ConvertArguments: "plan", "run", "corvane::convert", "--params", the
-// parameters text; "--user" and the user when there is one; then
-// "--password" and the password when there is one, else "--private-key" and
-// the key path when there is one. Empty texts count as none.
-std::vector<std::string> ConvertArguments(const std::string& paramsText, const std::string& user,
-                                          const std::string& password, const std::string& keyPath);
-
 // The look of the conversion run among the run screens.
 runkit::RunLook ConversionLook();
 
-class Model {
+class Model : public runkit::RunPageModel<Model, fetchConvertDetailsMsg> {
  public:
   Model();
 
-  tui::Cmd Init();
-  tui::UpdateResult Update(const tui::Msg& msg) const;
-  std::string View() const;
-  std::string View(ScreenSize size) const;
-
-  runkit::RunScreen run;
-
- private:
-  tui::Cmd startConversion();
-  tui::Cmd finish(runkit::RunEnd end);
+  // The plan, or the failure screen when its parameters cannot be encoded.
+  tui::Cmd Begin();
+  // The record, then the next step or the failure screen.
+  tui::Cmd Outcome(runkit::RunEnd end);
 };
 
 Model NewModel();

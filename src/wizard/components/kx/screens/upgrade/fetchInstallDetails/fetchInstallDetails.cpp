@@ -1,7 +1,5 @@
 #include "wizard/components/kx/screens/upgrade/fetchInstallDetails/fetchInstallDetails.h"
 
-#include <chrono>
-
 #include <fmt/format.h>
 
 #include "tui/style/style.h"
@@ -27,8 +25,14 @@ constexpr std::size_t kStatusShown = 64;
 
 runkit::RunLook DiscoveryLook() {
   runkit::RunLook look;
+  look.title = kTitle;
+  look.headline = kHeadline;
+  look.keys = DataKeys;
+  look.stopQuestion = kStopQuestion;
+  look.runNoun = kRunNoun;
   look.milestones = runkit::DiscoveryMilestones();
   look.stepsFromData = true;
+  look.runHelp = kRunHelp;
   look.errorHelp = kErrorHelp;
   // A discovery changes nothing: a signal leaves nothing to record.
   look.recordsOnSignal = false;
@@ -53,12 +57,6 @@ std::vector<std::string> DataKeys() {
           "totalSteps",   "currentStep", "config"};
 }
 
-std::vector<std::string> DiscoveryArguments(const std::string& host, const std::string& user,
-                                            const std::string& password,
-                                            const std::string& keyPath) {
-  return runkit::PlanArguments(kPlan, {"-t", host, "--format", "json"}, user, password, keyPath);
-}
-
 std::string FindResultLine(const runkit::LineLog& log) {
   for (std::size_t i = log.size(); i > 0; --i) {
     if (log[i - 1].find(kResultMark) != std::string_view::npos) return std::string(log[i - 1]);
@@ -77,28 +75,16 @@ DataStore ResultKeys(const details& record, const std::string& host) {
           {"convert_required", record.convert_required}};
 }
 
-Model::Model(ScreenSize size) : run(LogSize(size), DiscoveryLook()) { RegisterDetailsEncoder(); }
+Model::Model(ScreenSize size) : RunPageModel(DiscoveryLook(), LogSize(size)) {
+  RegisterDetailsEncoder();
+}
 
 Model NewModel() { return Model(); }
 
-tui::Cmd Model::Init() { return run.Init(DataKeys()); }
+void Model::Received() { hostname = run.DataText("primary_host"); }
 
-tui::Cmd Model::onData(const ReceiveDataMsg& received) {
-  // Data that arrives again (the screen shown anew after the exit warning)
-  // must not start a second run.
-  if (!run.TakeData(received.Values)) return {};
-  hostname = run.DataText("primary_host");
-  return [] { return tui::Msg(fetchInstallDetailsMsg{}); };
-}
-
-tui::Cmd Model::start() {
-  if (!run.HasData() || run.Started()) return {};
-  const std::string password = run.DataText("sshPassword");
-  auto args =
-      DiscoveryArguments(hostname, run.DataText("sshUser"), password, run.DataText("sshKeyPath"));
-  auto secrets = utils::SecretsOfArguments(args);
-  return run.Start(std::move(args), params::RunFileName(kRunName, std::chrono::system_clock::now()),
-                   std::move(secrets));
+tui::Cmd Model::Begin() {
+  return run.StartPlan(kPlan, {"-t", hostname, "--format", "json"}, kRunName);
 }
 
 tui::Cmd Model::fail(runkit::LineLog log, const std::string& why) const {
@@ -112,11 +98,9 @@ tui::Cmd Model::fail(runkit::LineLog log, const std::string& why) const {
                      GotoSubscreenCmd(std::move(screen))});
 }
 
-tui::Cmd Model::finish(runkit::RunEnd end) {
-  const auto outcome =
-      end.exitCode == 0 ? params::RunOutcome::kSucceeded : params::RunOutcome::kFailed;
-  (void)runkit::SaveRunRecord(run.Data(), outcome, run.RunFileName(), run.LogFilePath());
-  if (outcome == params::RunOutcome::kFailed) return fail(std::move(end.fullLog), {});
+tui::Cmd Model::Outcome(runkit::RunEnd end) {
+  (void)run.Record(end);
+  if (end.exitCode != 0) return fail(std::move(end.fullLog), {});
 
   // A tool that ends well but prints no readable result leaves nothing to go
   // on: the user sees why and can retry, as for a failed run.
@@ -142,30 +126,6 @@ tui::Cmd Model::finish(runkit::RunEnd end) {
   return tui::Sequence({save, NextScreenCmd()});
 }
 
-tui::UpdateResult Model::Update(const tui::Msg& msg) const {
-  Model next = *this;
-  if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
-    tui::Cmd cmd = next.onData(*received);
-    return {next, cmd};
-  }
-  if (tui::MsgAs<fetchInstallDetailsMsg>(msg)) {
-    tui::Cmd cmd = next.start();
-    return {next, cmd};
-  }
-  if (const auto* lines = tui::MsgAs<runkit::resultMsg>(msg)) {
-    tui::Cmd cmd = next.run.OnLines(*lines);
-    return {next, cmd};
-  }
-  if (const auto* closed = tui::MsgAs<runkit::channelClosedMsg>(msg)) {
-    auto end = next.run.Finish(*closed);
-    if (!end) return {next, {}};
-    tui::Cmd cmd = next.finish(std::move(*end));
-    return {next, cmd};
-  }
-  tui::Cmd cmd = next.run.Update(msg);
-  return {next, cmd};
-}
-
 std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
@@ -173,10 +133,14 @@ std::string Model::View(ScreenSize size) const {
   if (run.InErrorState()) {
     return PrintWithLayout(title, tui::style::Wrap(run.ErrorBody(), size.width), kErrorHelp, size);
   }
-  std::string body = run.SpinnerFrame() + kHeadline + kPatience;
+  std::string notice = run.StopNotice();
+  std::string body = run.SpinnerFrame();
+  body += notice.empty() ? std::string(kHeadline)
+                         : tui::style::Wrap(" " + notice, size.width - 3) + "\n\n";
+  body += kPatience;
   body += run.LogBox(LogSize(size));
   body += "\n\n";
-  return PrintWithLayout(title, body, kRunHelp, size);
+  return PrintWithLayout(title, body, run.Help(), size);
 }
 
 }  // namespace ondra::wizard::screens::upgrade::fetchInstallDetails

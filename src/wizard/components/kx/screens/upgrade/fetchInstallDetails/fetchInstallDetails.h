@@ -20,7 +20,7 @@
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/upgrade/eligibility.h"
 #include "wizard/utils/layout.h"
-#include "wizard/utils/runScreen/runScreen.h"
+#include "wizard/utils/runScreen/runPage.h"
 
 namespace ondra::wizard::screens::upgrade::fetchInstallDetails {
 
@@ -29,15 +29,6 @@ struct fetchInstallDetailsMsg {};
 
 // The keys the screen asks for.
 std::vector<std::string> DataKeys();
-
-// DiscoveryArguments: "plan", "run", "installer::get_infra_summary", "-t",
-// the host, "--format", "json"; "--user" and the user when there is one;
-// then "--password" and the password when there is one, else
-// "--private-key" and the key path when there is one. Empty texts count as
-// none.
-std::vector<std::string> DiscoveryArguments(const std::string& host, const std::string& user,
-                                            const std::string& password,
-                                            const std::string& keyPath);
 
 // FindResultLine is the last line of the log that names its "object"; empty
 // when none does.
@@ -49,23 +40,23 @@ std::string FindResultLine(const runkit::LineLog& log);
 // when none was discovered).
 DataStore ResultKeys(const details& record, const std::string& host);
 
-class Model {
+class Model : public runkit::RunPageModel<Model, fetchInstallDetailsMsg> {
  public:
   explicit Model(ScreenSize size = CurrentScreenSize());
 
-  tui::Cmd Init();
-  tui::UpdateResult Update(const tui::Msg& msg) const;
+  // The page lays itself out: its two lines of text above the log, no bar.
   std::string View() const;
   std::string View(ScreenSize size) const;
 
-  runkit::RunScreen run;
+  void Received();
+  tui::Cmd Begin();
+  // The failure screen, the cannot-upgrade screen or the next step.
+  tui::Cmd Outcome(runkit::RunEnd end);
+
   std::string hostname;  // the primary server as typed
   details installationDetails;
 
  private:
-  tui::Cmd onData(const ReceiveDataMsg& received);
-  tui::Cmd start();
-  tui::Cmd finish(runkit::RunEnd end);
   // Opens the failure screen over the log, ending it with why when the
   // run itself did not fail.
   tui::Cmd fail(runkit::LineLog log, const std::string& why) const;

@@ -9,6 +9,10 @@ inline constexpr const char* kHeadline = " Fetching details about your current i
 inline constexpr const char* kPatience =
     "Retrieving information from your primary server might take a few minutes.\n\n";
 inline constexpr const char* kRunHelp = " ↑↓: scroll";
+// Asked before a run is stopped, and the run's noun around a stop.
+inline constexpr const char* kStopQuestion =
+    "Stop fetching the installation details? You can retry from the failure page.";
+inline constexpr const char* kRunNoun = "discovery";
 inline constexpr const char* kErrorHelp = "↑↓: scroll  CTRL+E: exit";
 
 inline constexpr const char* kPlan = "installer::get_infra_summary";

@@ -8,13 +8,12 @@
 // installation it upgrades has both already.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tui/tea.h"
 #include "wizard/common/data_store.h"
 #include "wizard/components/kx/utils/params.h"
-#include "wizard/utils/runScreen/runScreen.h"
+#include "wizard/utils/runScreen/runPage.h"
 
 namespace ondra::wizard::screens::upgrade::upgradeProgress {
 
@@ -29,27 +28,20 @@ std::vector<std::string> DataKeys();
 // when it holds something.
 params::ParamMap UpgradeParams(const DataStore& data);
 
-// UpgradeArguments: "plan", "run", "corvane::upgrade", "--params", the
-// parameters text; "--user" and the user when there is one; then
-// "--password" and the password when there is one, else "--private-key" and
-// the key path when there is one. Empty texts count as none.
-std::vector<std::string> UpgradeArguments(const std::string& paramsText, const std::string& user,
-                                          const std::string& password, const std::string& keyPath);
-
-class Model {
+// Only what was asked for becomes the screen's data: the record and the
+// plan get their parameters from it, and an upgrade's never include the
+// installation's answers (its console password above all) even if a reply
+// carried them.
+class Model : public runkit::RunPageModel<Model, startUpgradelMsg> {
  public:
   Model();
 
-  tui::Cmd Init();
-  tui::UpdateResult Update(const tui::Msg& msg) const;
-  std::string View() const;
-
-  runkit::RunScreen run;
-
- private:
-  tui::Cmd onData(const DataStore& values);
-  tui::Cmd startUpgrade();
-  tui::UpdateResult finish(runkit::RunEnd end);
+  // The chosen release joins the data as "version".
+  void Received();
+  tui::Cmd Begin();
+  // The record, then the success or the failure screen over the run. Unlike
+  // the installation run, the bar is left where the run took it.
+  tui::Cmd Outcome(runkit::RunEnd end);
 };
 
 Model NewModel();
