@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
 #include "tui/style/style.h"
 #include "wizard/common/vpscrollbar.h"
+#include "wizard/utils/runScreen/logView.h"
 
 namespace ondra::wizard {
 namespace {
@@ -78,6 +80,65 @@ TEST(AddScrollBarTest, ViewStaysBesideTheBar) {
   tui::widgets::Viewport viewport = ViewportOf(10, 5);
   std::string joined = tui::style::StripAnsi(AddScrollBar(viewport));
   EXPECT_EQ(joined.substr(0, joined.find('\n')), "0      ");
+}
+
+// What each row of a bordered box holds right of its border.
+std::vector<std::string> BoxBarCells(const std::string& joined) {
+  std::vector<std::string> cells;
+  std::string text = tui::style::StripAnsi(joined);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    size_t border = std::string::npos;
+    for (const char* edge : {"│", "╮", "╯"}) {
+      size_t at = line.rfind(edge);
+      if (at != std::string::npos && (border == std::string::npos || at > border)) {
+        border = at + std::string(edge).size();
+      }
+    }
+    std::string cell = border == std::string::npos ? line : line.substr(border);
+    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+    while (!cell.empty() && cell.front() == ' ') cell.erase(cell.begin());
+    cells.push_back(cell);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return cells;
+}
+
+// A box's bar runs beside the rows inside its border: none beside the
+// corners, none under the box, and the thumb reaches the last inside row
+// at the end. The same for a viewport and for the log window.
+TEST(AddScrollBarTest, ABoxKeepsItsBarInsideItsBorder) {
+  struct Case {
+    const char* label;
+    int offset;
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {{"top", 0, {"", "░", "█", "░", "░", "░", ""}},
+                        {"bottom", 15, {"", "░", "░", "░", "░", "█", ""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    tui::widgets::ViewportOptions options;
+    options.width = 10;
+    options.height = 7;
+    options.style = tui::style::Style().SetBorder(tui::style::RoundedBorder());
+    tui::widgets::Viewport box(options);
+    std::string content;
+    for (int i = 0; i < 20; ++i) content += (i ? "\n" : "") + std::to_string(i);
+    box.SetContent(content);
+    box.SetYOffset(c.offset);
+    EXPECT_EQ(BoxBarCells(AddScrollBar(box)), c.cells);
+
+    runkit::LogView window;
+    window.Resize(12, 7);
+    runkit::LineLog log;
+    for (int i = 0; i < 20; ++i) log.Append(std::to_string(i));
+    window.Follow(log.size());
+    if (c.offset == 0) window.Scroll(ondra::testing::Key("home"), log.size());
+    EXPECT_EQ(BoxBarCells(window.View(log)), c.cells);
+  }
 }
 
 }  // namespace

@@ -12,5 +12,7 @@ inline constexpr const char* kDetails =
 inline constexpr const char* kLogFile = "The log file is located here: \n{}\n\n";
 inline constexpr const char* kParamsFile =
     "The parameters used for this installation can be found here: \n{}\n";
+// The retry screen's mode.
+inline constexpr const char* kRetryPath = "install";
 
 }  // namespace ondra::wizard::screens::installFail

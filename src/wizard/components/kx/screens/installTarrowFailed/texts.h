@@ -13,9 +13,4 @@ inline constexpr const char* kDetails =
 // {} is the log file's path.
 inline constexpr const char* kLogFile = "The log file is located at: \n{}\n\n";
 
-// The workflows a retry starts again, by header word.
-inline constexpr const char* kInstallHeader = "Install";
-inline constexpr const char* kInstallWorkflow = "kxInstall";
-inline constexpr const char* kUpgradeWorkflow = "kxUpgrade";
-
 }  // namespace ondra::wizard::screens::installTarrowFailed
