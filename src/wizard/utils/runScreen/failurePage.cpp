@@ -131,12 +131,12 @@ tui::Cmd FailurePage::Handle(const tui::Msg& msg) {
 
 std::string FailurePage::tail(ScreenSize size, bool withDetails) const {
   std::string text;
-  if (withDetails) text += tui::style::Wrap(spec_.details, size.width);
-  if (!spec_.logLine.empty() && !logFilePath.empty()) {
-    text += WithPath(spec_.logLine, logFilePath, size.width);
+  if (withDetails) text += tui::style::Wrap(spec_.texts.details, size.width);
+  if (!spec_.texts.logLine.empty() && !logFilePath.empty()) {
+    text += WithPath(spec_.texts.logLine, logFilePath, size.width);
   }
-  if (!spec_.paramsLine.empty() && !paramsFilePath.empty()) {
-    text += WithPath(spec_.paramsLine, paramsFilePath, size.width);
+  if (!spec_.texts.paramsLine.empty() && !paramsFilePath.empty()) {
+    text += WithPath(spec_.texts.paramsLine, paramsFilePath, size.width);
   }
   if (!recordProblem.empty()) {
     std::string line =
@@ -154,7 +154,7 @@ std::string FailurePage::tail(ScreenSize size, bool withDetails) const {
 // without them, then without the advice (the help bar still names the
 // keys). Below that the box keeps one row of log and the page overflows.
 FailurePage::Layout FailurePage::layout(ScreenSize size) const {
-  const int fixedRows = kHeadingRows + Rows(tui::style::Wrap(spec_.headline, size.width)) +
+  const int fixedRows = kHeadingRows + Rows(tui::style::Wrap(spec_.texts.headline, size.width)) +
                         Rows(chrome.HelpBar()) + 1;
   Layout page;
   for (int level = 0; level < 3; ++level) {
@@ -175,11 +175,13 @@ FailurePage::Layout FailurePage::layout(ScreenSize size) const {
 
 std::string FailurePage::View(ScreenSize size) const {
   const Layout page = layout(size);
-  std::string body = tui::style::Wrap(spec_.headline, size.width);
+  std::string body = tui::style::Wrap(spec_.texts.headline, size.width);
   body += log.View(size.width - kBoxMarginColumns, page.boxHeight) + "\n";
   if (page.spaced) body += "\n";
   body += page.tail;
-  return PrintWithLayout(GetTitle(spec_.title, -1, -1, size.width), body, chrome.HelpBar(), size);
+  return PrintWithLayout(
+      GetTitle(spec_.titleLead + std::string(spec_.texts.title), -1, -1, size.width), body,
+      chrome.HelpBar(), size);
 }
 
 }  // namespace ondra::wizard::runkit

@@ -20,18 +20,14 @@
 #include "tui/tea.h"
 #include "wizard/utils/layout.h"
 #include "wizard/utils/runScreen/failureLog.h"
+#include "wizard/utils/runScreen/failureTexts.h"
 #include "wizard/utils/screenChrome.h"
 
 namespace ondra::wizard::runkit {
 
 struct FailurePageSpec {
-  std::string title{};          // the whole title, header word included
-  std::string_view headline{};  // over the log
-  std::string_view details{};   // under the log: what to do
-  // Where the files are: "{}" stands for the path. A page with no path for
-  // one names nothing for it.
-  std::string_view logLine{};
-  std::string_view paramsLine{};
+  FailureTexts texts{};
+  std::string titleLead{};  // before the title: a workflow's header word
   std::vector<std::string> bindings = {"Scroll", "Exit", "Retry"};
   // What "ctrl+r" does; it may save the full-help flag first.
   std::function<tui::Cmd(const ScreenChrome&)> retry{};
@@ -95,6 +91,24 @@ class FailureModel : public FailurePage {
 
  protected:
   using FailurePage::FailurePage;
+};
+
+// The page of a failed plan run, which also keeps where the run stood (for
+// the record: the title shows the run as interrupted). Model gives its
+// FailurePageSpec as a static Spec().
+template <typename Model>
+class RunFailureModel : public FailureModel<Model> {
+ public:
+  RunFailureModel(const std::vector<std::string>& log, std::string logPath, std::string paramsPath,
+                  std::string stepText, std::string totalText, std::string recordProblem,
+                  ScreenSize size)
+      : FailureModel<Model>(Model::Spec(), log, std::move(logPath), std::move(paramsPath),
+                            std::move(recordProblem), size),
+        StepNumber(std::move(stepText)),
+        TotalSteps(std::move(totalText)) {}
+
+  std::string StepNumber;
+  std::string TotalSteps;
 };
 
 }  // namespace ondra::wizard::runkit

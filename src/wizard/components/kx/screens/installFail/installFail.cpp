@@ -6,24 +6,11 @@
 
 namespace ondra::wizard::screens::installFail {
 
-namespace {
-
-tui::Cmd Retry(const ScreenChrome&) { return GotoSubscreenCmd(installRetry::NewModel(kRetryPath)); }
-
-}  // namespace
-
-Model::Model(const std::vector<std::string>& log, std::string logPath, std::string paramsPath,
-             std::string stepText, std::string totalText, std::string recordProblem,
-             ScreenSize size)
-    : FailureModel({.title = kTitle,
-                    .headline = kIncomplete,
-                    .details = kDetails,
-                    .logLine = kLogFile,
-                    .paramsLine = kParamsFile,
-                    .retry = Retry},
-                   log, std::move(logPath), std::move(paramsPath), std::move(recordProblem), size),
-      StepNumber(std::move(stepText)),
-      TotalSteps(std::move(totalText)) {}
+runkit::FailurePageSpec Model::Spec() {
+  return {.texts = kTexts, .retry = [](const ScreenChrome&) {
+            return GotoSubscreenCmd(installRetry::NewModel(kRetryPath));
+          }};
+}
 
 Model NewModel(const std::vector<std::string>& log, std::string logPath, std::string paramsPath,
                std::string stepText, std::string totalText, std::string recordProblem) {

@@ -6,21 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "wizard/utils/layout.h"
 #include "wizard/utils/runScreen/failurePage.h"
 
 namespace ondra::wizard::screens::installFail {
 
-class Model : public runkit::FailureModel<Model> {
+class Model : public runkit::RunFailureModel<Model> {
  public:
-  // recordProblem says why the parameters are not under "data/" (empty
-  // when they are).
-  Model(const std::vector<std::string>& log, std::string logPath, std::string paramsPath,
-        std::string stepText, std::string totalText, std::string recordProblem, ScreenSize size);
-
-  // Where the run stood; the title shows it as interrupted instead.
-  std::string StepNumber;
-  std::string TotalSteps;
+  // (log, log path, parameters path, step text, total text, why the
+  // parameters are not under "data/" or nothing, screen size)
+  using RunFailureModel::RunFailureModel;
+  // Its texts, and "ctrl+r" opening the retry screen.
+  static runkit::FailurePageSpec Spec();
 };
 
 Model NewModel(const std::vector<std::string>& log, std::string logPath, std::string paramsPath,

@@ -17,10 +17,8 @@ tui::Cmd Retry(const ScreenChrome&) { return GoToScreenCmd(installTarrowProgress
 
 Model::Model(const std::vector<std::string>& lines, std::string logPath, const std::string& path,
              ScreenSize size)
-    : FailureModel({.title = toggleControls::HeaderWord(path) + kTitle,
-                    .headline = kFailed,
-                    .details = kDetails,
-                    .logLine = kLogFile,
+    : FailureModel({.texts = kTexts,
+                    .titleLead = toggleControls::HeaderWord(path),
                     .retry = Retry,
                     .saveToggleOnExit = true},
                    lines, std::move(logPath), "", "", size),

@@ -2,6 +2,8 @@
 
 // The Tarrow failure screen's own words.
 
+#include "wizard/utils/runScreen/failureTexts.h"
+
 namespace ondra::wizard::screens::installTarrowFailed {
 
 // After the header word.
@@ -12,5 +14,6 @@ inline constexpr const char* kDetails =
     "installation, press CTRL+R.\n\n";
 // {} is the log file's path.
 inline constexpr const char* kLogFile = "The log file is located at: \n{}\n\n";
+inline constexpr runkit::FailureTexts kTexts{kTitle, kFailed, kDetails, kLogFile};
 
 }  // namespace ondra::wizard::screens::installTarrowFailed

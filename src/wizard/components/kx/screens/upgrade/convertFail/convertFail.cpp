@@ -17,14 +17,8 @@ tui::Cmd Retry(const ScreenChrome&) {
 
 Model::Model(const std::vector<std::string>& fullLog, std::string logPath, std::string paramsPath,
              std::string recordProblem, ScreenSize size)
-    : FailureModel({.title = kTitle,
-                    .headline = kIncomplete,
-                    .details = kDetails,
-                    .logLine = kLogFile,
-                    .paramsLine = kParamsFile,
-                    .retry = Retry},
-                   fullLog, std::move(logPath), std::move(paramsPath), std::move(recordProblem),
-                   size) {}
+    : FailureModel({.texts = kTexts, .retry = Retry}, fullLog, std::move(logPath),
+                   std::move(paramsPath), std::move(recordProblem), size) {}
 
 Model NewModel(const std::vector<std::string>& fullLog, std::string logPath, std::string paramsPath,
                std::string recordProblem) {

@@ -17,10 +17,7 @@ tui::Cmd Retry(const ScreenChrome& chrome) {
 // This page keeps the terminal as it is, asks for the step numbers too, and
 // saves the full-help flag only when it leaves.
 Model::Model(const std::vector<std::string>& fullLog, std::string logPath, ScreenSize size)
-    : FailureModel({.title = kTitle,
-                    .headline = kNotFetched,
-                    .details = kDetails,
-                    .logLine = kLogFile,
+    : FailureModel({.texts = kTexts,
                     .bindings = {"Scroll", "Retry", "Exit"},
                     .retry = Retry,
                     .startKeys = ChromeDataKeys(),
