@@ -24,15 +24,16 @@ tui::widgets::Viewport ViewportOf(int lines, int height) {
   return viewport;
 }
 
-// The scroll bar column: what each row holds right of the viewport.
-std::vector<std::string> BarCells(const std::string& joined) {
+// The scroll bar column: what each row holds right of a view this many
+// cells wide.
+std::vector<std::string> BarCells(const std::string& joined, int viewWidth = kViewportWidth) {
   std::vector<std::string> cells;
   std::string text = tui::style::StripAnsi(joined);
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-    std::string cell = line.size() > kViewportWidth ? line.substr(kViewportWidth) : "";
+    std::string cell = line.substr(tui::style::Truncate(line, viewWidth).size());
     while (!cell.empty() && cell.back() == ' ') cell.pop_back();
     cells.push_back(cell);
     if (end == std::string::npos) break;
@@ -82,31 +83,6 @@ TEST(AddScrollBarTest, ViewStaysBesideTheBar) {
   EXPECT_EQ(joined.substr(0, joined.find('\n')), "0      ");
 }
 
-// What each row of a bordered box holds right of its border.
-std::vector<std::string> BoxBarCells(const std::string& joined) {
-  std::vector<std::string> cells;
-  std::string text = tui::style::StripAnsi(joined);
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-    size_t border = std::string::npos;
-    for (const char* edge : {"│", "╮", "╯"}) {
-      size_t at = line.rfind(edge);
-      if (at != std::string::npos && (border == std::string::npos || at > border)) {
-        border = at + std::string(edge).size();
-      }
-    }
-    std::string cell = border == std::string::npos ? line : line.substr(border);
-    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
-    while (!cell.empty() && cell.front() == ' ') cell.erase(cell.begin());
-    cells.push_back(cell);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return cells;
-}
-
 // A box's bar runs beside the rows inside its border: none beside the
 // corners, none under the box, and the thumb reaches the last inside row
 // at the end. The same for a viewport and for the log window.
@@ -129,7 +105,7 @@ TEST(AddScrollBarTest, ABoxKeepsItsBarInsideItsBorder) {
     for (int i = 0; i < 20; ++i) content += (i ? "\n" : "") + std::to_string(i);
     box.SetContent(content);
     box.SetYOffset(c.offset);
-    EXPECT_EQ(BoxBarCells(AddScrollBar(box)), c.cells);
+    EXPECT_EQ(BarCells(AddScrollBar(box), 10), c.cells);
 
     runkit::LogView window;
     window.Resize(12, 7);
@@ -137,7 +113,7 @@ TEST(AddScrollBarTest, ABoxKeepsItsBarInsideItsBorder) {
     for (int i = 0; i < 20; ++i) log.Append(std::to_string(i));
     window.Follow(log.size());
     if (c.offset == 0) window.Scroll(ondra::testing::Key("home"), log.size());
-    EXPECT_EQ(BoxBarCells(window.View(log)), c.cells);
+    EXPECT_EQ(BarCells(window.View(log), 12), c.cells);
   }
 }
 
