@@ -56,6 +56,8 @@ void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions) {
 }
 
 void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace place) {
+  // A retry's failure must not be explained by the attempt before it.
+  SetLastDownloadProblem({});
   // An old package goes first: the wizard always downloads a fresh one.
   const fs::path package = fs::path(place.folder) / place.source.packageName;
   std::error_code error;

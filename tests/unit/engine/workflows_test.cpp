@@ -114,11 +114,14 @@ TEST(Registry, DefaultWorkflowsNumberTheirStepsAndNameTheJumpTargets) {
       {kInstall,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 17, 18},
        18,
-       {{"version", 6}}},
+       {{"version", 6}, {"installTarrowProgress", 20}}},
       {kUpgrade,
        {1, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 7, 8, 9},
        9,
-       {{"sshcredentials", 3}, {"conversionRequired", 7}, {"version", 12}}},
+       {{"sshcredentials", 3},
+        {"installTarrowProgress", 5},
+        {"conversionRequired", 7},
+        {"version", 12}}},
   };
   for (const Case& c : cases) {
     Workflow workflow = Lookup(DefaultRegistry(), c.workflow);

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
 #include "tui/style/style.h"
 #include "wizard/common/vpscrollbar.h"
+#include "wizard/utils/runScreen/logView.h"
 
 namespace ondra::wizard {
 namespace {
@@ -22,15 +24,16 @@ tui::widgets::Viewport ViewportOf(int lines, int height) {
   return viewport;
 }
 
-// The scroll bar column: what each row holds right of the viewport.
-std::vector<std::string> BarCells(const std::string& joined) {
+// The scroll bar column: what each row holds right of a view this many
+// cells wide.
+std::vector<std::string> BarCells(const std::string& joined, int viewWidth = kViewportWidth) {
   std::vector<std::string> cells;
   std::string text = tui::style::StripAnsi(joined);
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-    std::string cell = line.size() > kViewportWidth ? line.substr(kViewportWidth) : "";
+    std::string cell = line.substr(tui::style::Truncate(line, viewWidth).size());
     while (!cell.empty() && cell.back() == ' ') cell.pop_back();
     cells.push_back(cell);
     if (end == std::string::npos) break;
@@ -78,6 +81,40 @@ TEST(AddScrollBarTest, ViewStaysBesideTheBar) {
   tui::widgets::Viewport viewport = ViewportOf(10, 5);
   std::string joined = tui::style::StripAnsi(AddScrollBar(viewport));
   EXPECT_EQ(joined.substr(0, joined.find('\n')), "0      ");
+}
+
+// A box's bar runs beside the rows inside its border: none beside the
+// corners, none under the box, and the thumb reaches the last inside row
+// at the end. The same for a viewport and for the log window.
+TEST(AddScrollBarTest, ABoxKeepsItsBarInsideItsBorder) {
+  struct Case {
+    const char* label;
+    int offset;
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {{"top", 0, {"", "░", "█", "░", "░", "░", ""}},
+                        {"bottom", 15, {"", "░", "░", "░", "░", "█", ""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    tui::widgets::ViewportOptions options;
+    options.width = 10;
+    options.height = 7;
+    options.style = tui::style::Style().SetBorder(tui::style::RoundedBorder());
+    tui::widgets::Viewport box(options);
+    std::string content;
+    for (int i = 0; i < 20; ++i) content += (i ? "\n" : "") + std::to_string(i);
+    box.SetContent(content);
+    box.SetYOffset(c.offset);
+    EXPECT_EQ(BarCells(AddScrollBar(box), 10), c.cells);
+
+    runkit::LogView window;
+    window.Resize(12, 7);
+    runkit::LineLog log;
+    for (int i = 0; i < 20; ++i) log.Append(std::to_string(i));
+    window.Follow(log.size());
+    if (c.offset == 0) window.Scroll(ondra::testing::Key("home"), log.size());
+    EXPECT_EQ(BarCells(window.View(log), 12), c.cells);
+  }
 }
 
 }  // namespace

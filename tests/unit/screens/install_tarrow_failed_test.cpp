@@ -7,6 +7,8 @@
 #include "screen_fit.h"
 #include "tui/style/style.h"
 #include "wizard/common/messages.h"
+#include "wizard/components/kx/screens/installTarrowProgress/installTarrowProgress.h"
+#include "wizard/components/kx/workflows/workflows.h"
 
 namespace ondra::wizard::screens::installTarrowFailed {
 namespace {
@@ -56,8 +58,10 @@ TEST(InstallTarrowFailed, Keys) {
     Outcomes outcome;
   };
   const Case cases[] = {
-      {"install", "ctrl+r", {"workflow:kxInstall"}},
-      {"upgrade", "ctrl+r", {"workflow:kxUpgrade"}},
+      // A retry is a new download: the progress step shown afresh, not the
+      // workflow from its start.
+      {"install", "ctrl+r", {"goto:installTarrowProgress"}},
+      {"upgrade", "ctrl+r", {"goto:installTarrowProgress"}},
       {"install", "ctrl+e", {"save:toggled_controls_state", "warning"}},
       {"upgrade", "ctrl+k", {"save:toggled_controls_state"}},
       {"install", "down", {}},
@@ -80,6 +84,29 @@ TEST(InstallTarrowFailed, Keys) {
     EXPECT_EQ(next.chrome.help.ShowAll(), shown);
   }
   EXPECT_EQ(testing::Outcome(model.Update(tui::WindowSizeMsg{80, 24}).second), Outcomes{"clear"});
+}
+
+// The step a retry shows is the progress screen, in both workflows.
+TEST(InstallTarrowFailed, BothWorkflowsNameTheStepARetryShows) {
+  for (const char* name : {workflows::kInstall, workflows::kUpgrade}) {
+    int found = 0;
+    for (const Stage& stage : *workflows::Lookup(workflows::DefaultRegistry(), name).Stages) {
+      for (const Step& step : stage.Steps) {
+        if (step.Name != installTarrowProgress::kStepName) continue;
+        ++found;
+        EXPECT_NE(step.Screen.As<installTarrowProgress::Model>(), nullptr) << name;
+      }
+    }
+    EXPECT_EQ(found, 1) << name;
+  }
+}
+
+// A log file that was never written is not named.
+TEST(InstallTarrowFailed, NamesNoLogFileWithoutOne) {
+  Model model(LongLog(), "", "install", {80, 24});
+  std::string plain = tui::style::StripAnsi(model.View({80, 24}));
+  EXPECT_THAT(plain, Not(HasSubstr("The log file")));
+  EXPECT_THAT(plain, HasSubstr("Error installing tarrow: disk full"));
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ void PrintTo(const DownloadFailure& c, std::ostream* os) { *os << c.name; }
 class FailedDownloads : public TarrowProgress,
                         public ::testing::WithParamInterface<DownloadFailure> {};
 
-// The download's failure is shown, not logged: nothing was installed.
+// The download's failure is shown and written to the log file the failure
+// screen names.
 TEST_P(FailedDownloads, EndOnTheFailureScreen) {
   FakeTasks fakes;
   fakes.download = GetParam().fractions;
@@ -99,7 +100,11 @@ TEST_P(FailedDownloads, EndOnTheFailureScreen) {
   std::string view = FailureView(*driver);
   EXPECT_THAT(testing::Flat(view), HasSubstr(kDownloadError));
   EXPECT_THAT(view, HasSubstr("Install - Downloading Tarrow"));
-  EXPECT_TRUE(LogFiles().empty());
+  ASSERT_EQ(LogFiles().size(), 1u);
+  const std::string named = driver->As<installTarrowFailed::Model>()->logFilePath;
+  EXPECT_EQ(named, std::filesystem::absolute(LogFiles()[0]).string());
+  EXPECT_THAT(view, HasSubstr("The log file is located at: \n" + named + "\n"));
+  EXPECT_THAT(ReadFile(named), HasSubstr(kDownloadError));
   EXPECT_EQ(fakes.Checks(), 0);
   EXPECT_FALSE(driver->Saw("next"));
 }
@@ -180,11 +185,10 @@ TEST_F(TarrowProgress, AToolStillMissingAfterTheInstallationEndsOnTheFailureScre
     EXPECT_THAT(view, HasSubstr("Tarrow 3.20.1 installed"));
     EXPECT_THAT(view, HasSubstr(driver->As<installTarrowFailed::Model>()->logFilePath));
     EXPECT_THAT(ReadFile(LogFiles().at(0)), HasSubstr(kNotDetected));
-    // A retry starts the workflow the screen belongs to again.
+    // A retry shows the progress step again, which downloads and installs
+    // anew.
     driver->Key("ctrl+r");
-    EXPECT_TRUE(driver->RunUntil([&] {
-      return driver->Saw(path == "install" ? "workflow:kxInstall" : "workflow:kxUpgrade");
-    }));
+    EXPECT_TRUE(driver->RunUntil([&] { return driver->Saw("goto:installTarrowProgress"); }));
     EXPECT_FALSE(driver->Saw("next"));
   }
 }
@@ -304,6 +308,8 @@ TEST_F(TarrowProgress, ALogFileThatCannotBeWrittenEndsOnTheFailureScreen) {
   ASSERT_TRUE(driver.RunUntil([&] { return Failed(driver); }));
   EXPECT_THAT(testing::Flat(FailureView(driver)),
               HasSubstr("Error writing the log file " + model.logFilePath));
+  // The page names no log file it could not write.
+  EXPECT_THAT(FailureView(driver), Not(HasSubstr("The log file is located at")));
   EXPECT_FALSE(driver.Saw("next"));
 }
 

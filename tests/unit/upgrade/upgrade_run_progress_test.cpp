@@ -291,7 +291,7 @@ TEST_F(UpgradeRun, FailureWritesTheFailedRecordAndOpensTheFailureScreen) {
   // The error the tool printed is not a milestone, yet the failure's log
   // holds it, its colours gone.
   std::string shown;
-  for (const auto& line : failure->logContent.Content().Lines())
+  for (const auto& line : failure->log.Content().Lines())
     shown += tui::style::StripAnsi(line) + "\n";
   EXPECT_THAT(shown, HasSubstr("Error: Could not find package kolvex-server on kolvex-nodes"));
   EXPECT_THAT(shown, HasSubstr("Failed: plan corvane::upgrade"));

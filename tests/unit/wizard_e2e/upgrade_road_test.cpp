@@ -228,7 +228,8 @@ TEST_F(UpgradeRoad, AnUpgradeStoppedOnItsWay) {
 
 // A Tarrow too old for Ondra: the offer to install it, its warning when the
 // user would rather do it by hand, and a download that cannot reach its
-// server ends on the failure screen, whose retry starts the road again.
+// server ends on the failure screen, whose retry downloads again: the
+// failure comes back, and the log file it names holds both attempts.
 TEST_F(UpgradeRoad, TarrowTooOldAndItsDownloadFails) {
   Terminal& t = Start(
       "success", 80, 24,
@@ -239,8 +240,23 @@ TEST_F(UpgradeRoad, TarrowTooOldAndItsDownloadFails) {
            {"Upgrade - Install Ostrand Tarrow", 33, "Yes, install Tarrow", {"down", "enter"}},
            {"Upgrade - Install Ostrand Tarrow", 33, "3.16.0 is not supported", {"up", "enter"}},
            // The failure says why, not only that the connection may be down.
-           {"Upgrade - Downloading Tarrow", 0, "connect to 127.0.0.1 port 1", {"ctrl+r"}},
-           {"Upgrade - Primary server", 11, "kx.example.com", {}}});
+           {"Upgrade - Downloading Tarrow", 0, "connect to 127.0.0.1 port 1", {"ctrl+r"}}});
+  auto logged = [&] {
+    int failures = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (!entry.path().filename().string().starts_with("TarrowInstall_")) continue;
+      const std::string text = ReadFile(entry.path());
+      for (std::size_t at = text.find("Error downloading tarrow"); at != std::string::npos;
+           at = text.find("Error downloading tarrow", at + 1)) {
+        ++failures;
+      }
+    }
+    return failures;
+  };
+  EXPECT_TRUE(t.WaitFor([&] { return logged() == 2; }, 10s)) << logged() << "\n" << t.Screen();
+  Walk(t, {{"Upgrade - Downloading Tarrow", 0, "connect to 127.0.0.1 port 1", {}}});
+  EXPECT_NE(t.Screen().find("TarrowInstall_"), std::string::npos) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Upgrade - Primary server"), std::string::npos) << t.Screen();
   EXPECT_TRUE(PlanRuns("installer::get_infra_summary").empty());
   Leave(t);
 }

@@ -1,17 +1,11 @@
 #include "wizard/utils/runScreen/failureLog.h"
 
-#include <fmt/format.h>
-
 #include "tui/markdown/markdown.h"
 #include "tui/style/style.h"
-#include "wizard/common/messages.h"
-#include "wizard/utils/runScreen/runScreen.h"
 
 namespace ondra::wizard::runkit {
 
 namespace {
-
-constexpr int kMarginColumns = 3;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -25,70 +19,49 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-LineLog RenderLog(const std::vector<std::string>& log, int width) {
-  std::string joined;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (i > 0) joined += '\n';
-    joined += DisplayLine(log[i]);
-  }
+// Wrapped to the inside of the border, not to the terminal: a line wider
+// than the window would lose its end.
+LineLog Wrapped(const std::string& text, int width) {
   tui::markdown::Options options;
   options.style = tui::markdown::StandardStyleFor(tui::style::HasDarkBackground());
-  options.wordWrap = width - 2;
+  options.wordWrap = width;
   options.preserveNewLines = true;
-  auto rendered = tui::markdown::Render(joined, options);
+  auto rendered = tui::markdown::Render(text, options);
   return LineLog(SplitLines(rendered ? *rendered : rendered.error().message()));
 }
 
 }  // namespace
 
-FailureLog::FailureLog(const std::vector<std::string>& lines, ScreenSize size, int marginRows)
-    : marginRows_(marginRows) {
-  Resize(size);
-  // Wrapped to the inside of the border, not to the terminal: a line wider
-  // than the box would lose its end.
-  content_ = RenderLog(lines, viewport_.ContentWidth() + 2);
-  viewport_.Follow(content_.size());
+FailureLog::FailureLog(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += DisplayLine(lines[i]);
+  }
+  text_ = std::make_shared<const std::string>(std::move(joined));
 }
 
-void FailureLog::Resize(ScreenSize size) {
-  viewport_.Resize(size.width - kMarginColumns, size.height - marginRows_);
+void FailureLog::Resize(int width, int height) {
+  viewport_.Resize(width, height);
+  if (viewport_.ContentWidth() == wrapWidth_) return;
+  const bool first = wrapWidth_ < 0;
+  wrapWidth_ = viewport_.ContentWidth();
+  content_ = Wrapped(text_ ? *text_ : std::string(), wrapWidth_);
+  // A window that follows the end keeps following it through every width;
+  // one scrolled away keeps its offset.
+  if (first) viewport_.Follow(content_.size());
 }
 
 bool FailureLog::Scroll(const tui::KeyMsg& key) { return viewport_.Scroll(key, content_.size()); }
 
-std::string FailureLog::View(ScreenSize size) const {
+std::string FailureLog::View(int width, int height) const {
   LogView view = viewport_;
-  view.Resize(size.width - kMarginColumns, size.height - marginRows_);
-  return view.View(content_);
-}
-
-tui::Cmd FailurePageKey(ScreenChrome& chrome, FailureLog& log, const tui::KeyMsg& key) {
-  switch (chrome.HandleKey(key)) {
-    case ChromeKey::Exit:
-      return GoToWarningScreenCmd();
-    case ChromeKey::Handled:  // the full help flipped
-      return SaveDataCmd(chrome.ToggleState());
-    case ChromeKey::Continue:
-    case ChromeKey::Back:
-    case ChromeKey::Unhandled:
-      log.Scroll(key);
-      return {};
-  }
-  return {};
-}
-
-std::string FailurePageTail(std::string_view details, std::string_view logLine,
-                            const std::string& logPath, std::string_view paramsLine,
-                            const std::string& paramsPath, const std::string& recordProblem,
-                            int width) {
-  std::string tail(details);
-  tail += fmt::format(fmt::runtime(logLine), logPath);
-  tail += fmt::format(fmt::runtime(paramsLine), paramsPath);
-  std::string text = tui::style::Wrap(tail, width);
-  if (!recordProblem.empty()) {
-    text += tui::style::Wrap(RecordProblemLine(recordProblem, paramsPath), width) + "\n";
-  }
-  return text;
+  view.Resize(width, height);
+  if (view.ContentWidth() == wrapWidth_) return view.View(content_);
+  // A frame drawn for another width than the last Resize: wrapped for it
+  // alone, at the same place in the log.
+  LineLog wrapped = Wrapped(text_ ? *text_ : std::string(), view.ContentWidth());
+  return view.View(wrapped);
 }
 
 }  // namespace ondra::wizard::runkit

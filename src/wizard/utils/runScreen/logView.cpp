@@ -84,12 +84,11 @@ std::string LogView::View(const LineLog& log, const DrawLine& draw) const {
   options.height = height_;
   tui::widgets::Viewport viewport(options);
   viewport.SetContent(window);
-  return AddScrollBar(
-      viewport.View(),
-      ScrollWindow{.height = height_,
-                   .visible = static_cast<int>(shown),
-                   .content = static_cast<int>(std::min<std::size_t>(total, 1u << 30)),
-                   .offset = static_cast<int>(first)});
+  ScrollWindow bar = BarPlace(options_.style, height_);
+  bar.visible = static_cast<int>(shown);
+  bar.content = static_cast<int>(std::min<std::size_t>(total, 1u << 30));
+  bar.offset = static_cast<int>(first);
+  return AddScrollBar(viewport.View(), bar);
 }
 
 }  // namespace ondra::wizard::runkit

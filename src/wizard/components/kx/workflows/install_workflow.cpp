@@ -67,7 +67,8 @@ Workflow InstallWorkflow() {
       Shown(s::compilers::NewModel(), NotTrialWithCompilers),
       Shown(s::summary::NewModel("install")),
       Shown(s::installTarrow::NewModel("install"), TarrowNotSupported),
-      Shown(s::installTarrowProgress::NewModel("install"), TarrowNotSupported, excluded),
+      Shown(s::installTarrowProgress::NewModel("install"), TarrowNotSupported, excluded,
+            s::installTarrowProgress::kStepName),
       Shown(s::progress::NewModel()),
   });
   return MakeWorkflow(kInstall, {std::move(planning), std::move(hostsAndRun)});

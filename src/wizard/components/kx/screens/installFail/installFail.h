@@ -4,40 +4,22 @@
 // where the log and the parameters are, and a way to retry ("ctrl+r").
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "tui/tea.h"
-#include "wizard/utils/layout.h"
-#include "wizard/utils/runScreen/failureLog.h"
-#include "wizard/utils/screenChrome.h"
+#include "wizard/utils/runScreen/failurePage.h"
 
 namespace ondra::wizard::screens::installFail {
 
-class Model {
+class Model : public runkit::RunFailureModel<Model> {
  public:
-  // The log is cleaned of what could drive the terminal and rendered once,
-  // for the screen's size at making.
-  Model(std::vector<std::string> log, std::string logPath, std::string paramsPath,
-        std::string stepText, std::string totalText, std::string recordProblem, ScreenSize size);
-
-  // Clears the screen and asks for the full-help flag.
-  tui::Cmd Init();
-  std::pair<Model, tui::Cmd> Update(const tui::Msg& msg) const;
-  std::string View() const;
-  std::string View(ScreenSize size) const;
-
-  ScreenChrome chrome;
-  runkit::FailureLog log;
-  std::string logFilePath;
-  std::string paramsFilePath;
-  std::string StepNumber;
-  std::string TotalSteps;
-  // Why the record is not under "data/" (empty when it is).
-  std::string recordProblem;
+  // (log, log path, parameters path, step text, total text, why the
+  // parameters are not under "data/" or nothing, screen size)
+  using RunFailureModel::RunFailureModel;
+  // Its texts, and "ctrl+r" opening the retry screen.
+  static runkit::FailurePageSpec Spec();
 };
 
-Model NewModel(std::vector<std::string> log, std::string logPath, std::string paramsPath,
+Model NewModel(const std::vector<std::string>& log, std::string logPath, std::string paramsPath,
                std::string stepText, std::string totalText, std::string recordProblem = {});
 
 }  // namespace ondra::wizard::screens::installFail

@@ -2,6 +2,8 @@
 
 // The installation failure screen's own words.
 
+#include "wizard/utils/runScreen/failureTexts.h"
+
 namespace ondra::wizard::screens::installFail {
 
 inline constexpr const char* kTitle = "Install - Review and install";
@@ -12,5 +14,8 @@ inline constexpr const char* kDetails =
 inline constexpr const char* kLogFile = "The log file is located here: \n{}\n\n";
 inline constexpr const char* kParamsFile =
     "The parameters used for this installation can be found here: \n{}\n";
+inline constexpr runkit::FailureTexts kTexts{kTitle, kIncomplete, kDetails, kLogFile, kParamsFile};
+// The retry screen's mode.
+inline constexpr const char* kRetryPath = "install";
 
 }  // namespace ondra::wizard::screens::installFail

@@ -2,6 +2,8 @@
 
 // The Tarrow failure screen's own words.
 
+#include "wizard/utils/runScreen/failureTexts.h"
+
 namespace ondra::wizard::screens::installTarrowFailed {
 
 // After the header word.
@@ -12,10 +14,6 @@ inline constexpr const char* kDetails =
     "installation, press CTRL+R.\n\n";
 // {} is the log file's path.
 inline constexpr const char* kLogFile = "The log file is located at: \n{}\n\n";
-
-// The workflows a retry starts again, by header word.
-inline constexpr const char* kInstallHeader = "Install";
-inline constexpr const char* kInstallWorkflow = "kxInstall";
-inline constexpr const char* kUpgradeWorkflow = "kxUpgrade";
+inline constexpr runkit::FailureTexts kTexts{kTitle, kFailed, kDetails, kLogFile};
 
 }  // namespace ondra::wizard::screens::installTarrowFailed

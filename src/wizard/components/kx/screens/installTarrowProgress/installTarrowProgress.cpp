@@ -134,13 +134,21 @@ tui::Cmd Model::startInstall() {
   };
 }
 
-tui::UpdateResult Model::failed(const std::string& line) {
+tui::UpdateResult Model::failed(const std::string& line, bool lineWritten) {
+  std::string unwritten;
   if (line == kDownloadFailed) {
     const std::string problem = getTarrow::LastDownloadProblem();
-    if (!problem.empty()) fullLog.push_back(problem);
+    if (!problem.empty()) {
+      fullLog.push_back(problem);
+      unwritten = problem + "\n";
+    }
   }
   fullLog.push_back(line);
-  tui::Model screen = installTarrowFailed::NewModel(FailureLines(fullLog), logFilePath, path);
+  // The failure screen names the log file only when the file holds the
+  // failure: a failed download has written nothing to it yet.
+  std::string shownLogPath = logFilePath;
+  if (!lineWritten && AppendToLogFile(logFilePath, unwritten + line)) shownLogPath.clear();
+  tui::Model screen = installTarrowFailed::NewModel(FailureLines(fullLog), shownLogPath, path);
   tui::Cmd init = screen.Init();
   return {std::move(screen), tui::Batch({std::move(init), drain()})};
 }
@@ -148,10 +156,10 @@ tui::UpdateResult Model::failed(const std::string& line) {
 tui::UpdateResult Model::onLine(const lineMsg& line) {
   if (auto problem = AppendToLogFile(logFilePath, line.text)) {
     fullLog.push_back(line.text);
-    return failed(fmt::format(fmt::runtime(kLogFileFailed), logFilePath, *problem));
+    return failed(fmt::format(fmt::runtime(kLogFileFailed), logFilePath, *problem), false);
   }
   for (const char* prefix : kFailurePrefixes) {
-    if (StartsWith(line.text, prefix)) return failed(line.text);
+    if (StartsWith(line.text, prefix)) return failed(line.text, true);
   }
   fullLog.push_back(line.text);
   if (StartsWith(line.text, getTarrow::kManualInstallNotice)) manualInstall = true;
@@ -184,7 +192,7 @@ tui::UpdateResult Model::onClosed(const closedMsg& closed) {
   }
   // A download task closes only after its last word: 1.0 for a package
   // downloaded whole. Anything else, and there is nothing to install.
-  if (lastFraction_ != getTarrow::kInstallFinished) return failed(kDownloadFailed);
+  if (lastFraction_ != getTarrow::kInstallFinished) return failed(kDownloadFailed, false);
   tui::Cmd reset = bar.SetPercent(0);
   tui::Cmd install = startInstall();
   return {*this, tui::Batch({std::move(reset), std::move(install)})};
@@ -193,7 +201,7 @@ tui::UpdateResult Model::onClosed(const closedMsg& closed) {
 tui::UpdateResult Model::onQuiet() {
   if (downloading) {
     log::Debug("no word from the Tarrow download for {} ms", timing_.downloadSilence.count());
-    return failed(kDownloadFailed);
+    return failed(kDownloadFailed, false);
   }
   if (quietNoted_) return {*this, wait(false)};
   quietNoted_ = true;
@@ -234,8 +242,7 @@ tui::UpdateResult Model::Update(const tui::Msg& msg) const {
   }
   if (const auto* failure = tui::MsgAs<downloadFailedMsg>(msg)) {
     if (failure->run != run_) return {next, {}};
-    // Shown, not written to the log file: nothing was installed.
-    return next.failed(kDownloadFailed);
+    return next.failed(kDownloadFailed, false);
   }
   if (const auto* quiet = tui::MsgAs<quietMsg>(msg)) {
     if (quiet->run != run_) return {next, {}};

@@ -21,6 +21,10 @@
 
 namespace ondra::wizard::screens::installTarrowProgress {
 
+// The workflows name this screen's step, so that the failure screen's retry
+// can show it afresh: a new screen starts a new download.
+inline constexpr const char* kStepName = "installTarrowProgress";
+
 // The work the screen drives: the real tasks and check unless a test gives
 // its own.
 struct Tasks {
@@ -78,7 +82,9 @@ class Model {
   tui::UpdateResult onQuiet();
   tui::UpdateResult onKey(const tui::KeyMsg& key);
   tui::Cmd startInstall();
-  tui::UpdateResult failed(const std::string& line);
+  // Ends on the failure screen with line as the reason; lineWritten tells
+  // whether the log file holds it already.
+  tui::UpdateResult failed(const std::string& line, bool lineWritten);
   std::vector<std::string> rows(int width) const;
 
   Tasks tasks_;

@@ -2,53 +2,28 @@
 
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/upgrade/convertFail/texts.h"
-#include "wizard/utils/runScreen/runScreen.h"
 
 namespace ondra::wizard::screens::upgrade::convertFail {
 
-Model::Model(std::vector<std::string> fullLog, std::string logPath, std::string paramsPath,
+namespace {
+
+// The question's step comes back fresh, with the cursor on its first row
+// and its summary built again from the data.
+tui::Cmd Retry(const ScreenChrome&) {
+  return tui::Sequence({GoToScreenCmd(kRetryStep), ExitSubscreensCmd()});
+}
+
+}  // namespace
+
+Model::Model(const std::vector<std::string>& fullLog, std::string logPath, std::string paramsPath,
              std::string recordProblem, ScreenSize size)
-    : chrome({"Scroll", "Exit", "Retry"}, true),
-      log(fullLog, size),
-      logFilePath(std::move(logPath)),
-      paramsFilePath(std::move(paramsPath)),
-      recordProblem(std::move(recordProblem)) {}
+    : FailureModel({.texts = kTexts, .retry = Retry}, fullLog, std::move(logPath),
+                   std::move(paramsPath), std::move(recordProblem), size) {}
 
-Model NewModel(std::vector<std::string> fullLog, std::string logPath, std::string paramsPath,
+Model NewModel(const std::vector<std::string>& fullLog, std::string logPath, std::string paramsPath,
                std::string recordProblem) {
-  return Model(std::move(fullLog), std::move(logPath), std::move(paramsPath),
-               std::move(recordProblem), CurrentScreenSize());
-}
-
-tui::Cmd Model::Init() {
-  return tui::Batch({tui::ClearScreen(), GetDataCmd({kToggledControlsKey})});
-}
-
-std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
-  Model next = *this;
-  next.chrome.Apply(msg);
-  if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
-    next.log.Resize({size->width, size->height});
-    return {next, tui::ClearScreen()};
-  }
-  const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
-  if (key == nullptr) return {next, {}};
-  if (key->key == "ctrl+r") {
-    // The question's step comes back fresh, with the cursor on its first
-    // row and its summary built again from the data.
-    return {next, tui::Sequence({GoToScreenCmd(kRetryStep), ExitSubscreensCmd()})};
-  }
-  tui::Cmd cmd = runkit::FailurePageKey(next.chrome, next.log, *key);
-  return {next, cmd};
-}
-
-std::string Model::View() const { return View(CurrentScreenSize()); }
-
-std::string Model::View(ScreenSize size) const {
-  std::string body = kIncomplete + log.View(size) + "\n\n";
-  body += runkit::FailurePageTail(kDetails, kLogFile, logFilePath, kParamsFile, paramsFilePath,
-                                  recordProblem, size.width);
-  return PrintWithLayout(GetTitle(kTitle, -1, -1, size.width), body, chrome.HelpBar(), size);
+  return Model(fullLog, std::move(logPath), std::move(paramsPath), std::move(recordProblem),
+               CurrentScreenSize());
 }
 
 }  // namespace ondra::wizard::screens::upgrade::convertFail

@@ -1,59 +1,33 @@
 #include "wizard/components/kx/screens/upgrade/installDetailsFail/installDetailsFail.h"
 
-#include <fmt/format.h>
-
-#include "tui/style/style.h"
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/upgrade/installDetailsFail/texts.h"
 
 namespace ondra::wizard::screens::upgrade::installDetailsFail {
 
-Model::Model(std::vector<std::string> fullLog, std::string logPath, ScreenSize size)
-    : chrome({"Scroll", "Retry", "Exit"}, true),
-      log(fullLog, size),
-      logFilePath(std::move(logPath)) {}
+namespace {
 
-Model NewModel(std::vector<std::string> fullLog, std::string logPath) {
-  return Model(std::move(fullLog), std::move(logPath), CurrentScreenSize());
+tui::Cmd Retry(const ScreenChrome& chrome) {
+  return tui::Sequence(
+      {SaveDataCmd(chrome.ToggleState()), SetWorkflowCmd(kWorkflow), ExitSubscreensCmd()});
 }
 
-tui::Cmd Model::Init() { return GetDataCmd(ChromeDataKeys()); }
+}  // namespace
 
-std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
-  Model next = *this;
-  next.chrome.Apply(msg);
-  if (const auto* size = tui::MsgAs<tui::WindowSizeMsg>(msg)) {
-    next.log.Resize({size->width, size->height});
-    return {next, {}};
-  }
-  const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
-  if (key == nullptr) return {next, {}};
-  if (key->key == "ctrl+r") {
-    return {next, tui::Sequence({SaveDataCmd(next.chrome.ToggleState()), SetWorkflowCmd(kWorkflow),
-                                 ExitSubscreensCmd()})};
-  }
-  switch (next.chrome.HandleKey(*key)) {
-    case ChromeKey::Exit:
-      return {next,
-              tui::Sequence({SaveDataCmd(next.chrome.ToggleState()), GoToWarningScreenCmd()})};
-    case ChromeKey::Handled:  // the full help flipped, saved with the next move
-      return {next, {}};
-    case ChromeKey::Continue:
-    case ChromeKey::Back:
-    case ChromeKey::Unhandled:
-      next.log.Scroll(*key);
-      return {next, {}};
-  }
-  return {next, {}};
-}
+// This page keeps the terminal as it is, asks for the step numbers too, and
+// saves the full-help flag only when it leaves.
+Model::Model(const std::vector<std::string>& fullLog, std::string logPath, ScreenSize size)
+    : FailureModel({.texts = kTexts,
+                    .bindings = {"Scroll", "Retry", "Exit"},
+                    .retry = Retry,
+                    .startKeys = ChromeDataKeys(),
+                    .clearScreen = false,
+                    .saveToggleAtOnce = false,
+                    .saveToggleOnExit = true},
+                   fullLog, std::move(logPath), "", "", size) {}
 
-std::string Model::View() const { return View(CurrentScreenSize()); }
-
-std::string Model::View(ScreenSize size) const {
-  std::string body = kNotFetched + log.View(size) + "\n\n";
-  body += tui::style::Wrap(kDetails, size.width);
-  body += fmt::format(fmt::runtime(kLogFile), logFilePath);
-  return PrintWithLayout(GetTitle(kTitle, -1, -1, size.width), body, chrome.HelpBar(), size);
+Model NewModel(const std::vector<std::string>& fullLog, std::string logPath) {
+  return Model(fullLog, std::move(logPath), CurrentScreenSize());
 }
 
 }  // namespace ondra::wizard::screens::upgrade::installDetailsFail
