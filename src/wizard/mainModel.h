@@ -69,6 +69,8 @@ class mainModel {
   Workflow currentWorkflow_;
   tui::Model currentScreen_;
   int currentStepNumber_ = 0;
+  // The step being shown runs a plan (Step::RunsPlan).
+  bool showingRun_ = false;
   std::vector<tui::Model> subscreens_;
   DataStore dataStore_;
 };

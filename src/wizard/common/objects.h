@@ -40,6 +40,13 @@ struct Step {
   bool ExcludedFromStepCount = false;
   // Target of a jump by name; empty for most steps.
   std::string Name;
+  // The data-store keys the step's screen saves as its answers. While the
+  // step's condition fails they stay in the data store (going back restores
+  // them) but are no answer of the run: see workflows::AnswersOnRoad.
+  std::vector<std::string> Answers;
+  // The step's screen runs a plan with the answers it asks for, so the main
+  // model hands it only the answers on the road.
+  bool RunsPlan = false;
 };
 
 struct Stage {
