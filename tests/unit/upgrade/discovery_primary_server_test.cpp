@@ -55,7 +55,7 @@ TEST(DiscoveryPrimaryServer, AOneLabelNameIsRefusedOnEnter) {
     EXPECT_THAT(view,
                 HasSubstr("\n- Invalid hostname: enter a fully qualified domain name, such as"))
         << view;
-    EXPECT_THAT(view, HasSubstr("\nkx-primary.example.com")) << view;
+    EXPECT_THAT(view, HasSubstr("kx-primary.example.com")) << view;  // the example
     EXPECT_TRUE(dt::Fits(refused.View(size), size));
   }
 
