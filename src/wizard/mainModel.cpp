@@ -103,7 +103,7 @@ tui::Cmd mainModel::stayOnInstallationType() {
 
 tui::Cmd mainModel::showStep(Step& step) {
   currentScreen_ = step.Screen;
-  showingRun_ = step.RunsPlan;
+  showingRun_ = step.OnRoadAnswers;
   currentStepNumber_ = step.StepNumber;
   dataStore_["currentStep"] = currentStepNumber_;
   return currentScreen_.Init();
@@ -225,8 +225,8 @@ tui::Cmd mainModel::clearData() {
 }
 
 tui::Cmd mainModel::getData(const std::vector<std::string>& keys) const {
-  // A run takes only the answers on the road; every other screen sees all
-  // of them, so going back brings a left-behind answer back too.
+  // A run and its review take only the answers on the road; every other
+  // screen sees all of them, so going back brings a left-behind one back.
   const DataStore source =
       showingRun_ ? workflows::AnswersOnRoad(currentWorkflow_, dataStore_) : DataStore();
   const DataStore& answers = showingRun_ ? source : dataStore_;

@@ -44,9 +44,10 @@ struct Step {
   // step's condition fails they stay in the data store (going back restores
   // them) but are no answer of the run: see workflows::AnswersOnRoad.
   std::vector<std::string> Answers;
-  // The step's screen runs a plan with the answers it asks for, so the main
-  // model hands it only the answers on the road.
-  bool RunsPlan = false;
+  // The step's screen runs a plan with the answers it asks for, or shows
+  // them for review: the main model hands it only the answers on the road,
+  // so the review shows what the plan receives.
+  bool OnRoadAnswers = false;
 };
 
 struct Stage {

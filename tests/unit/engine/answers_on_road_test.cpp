@@ -27,8 +27,8 @@ using Keys = std::set<std::string>;
 
 bool Never(const DataStore&) { return false; }
 
-// The workflow as the program builds it (conditions, answers, the run) with
-// stand-ins for its screens: the run's keeps what it receives. The tool is
+// The workflow as the program builds it (conditions, answers, the review
+// and the run) with stand-ins for its screens, which keep what they receive. The tool is
 // taken as supported (its check would start a process).
 Workflow Testable(Workflow workflow, const std::shared_ptr<Journal>& journal) {
   using ToolCheck = bool (*)(const DataStore&);
@@ -38,7 +38,11 @@ Workflow Testable(Workflow workflow, const std::shared_ptr<Journal>& journal) {
       const auto* check = step.Condition.target<ToolCheck>();
       if (check != nullptr && *check == &workflows::TarrowNotSupported) step.Condition = Never;
       FakeScreen screen{"step " + std::to_string(++position), journal, {}};
-      if (step.RunsPlan) screen = FakeScreen{"run", journal, screens::progress::DataKeys()};
+      // The run is the last step; the review before it asks as much.
+      if (step.OnRoadAnswers) {
+        const bool last = &step == &workflow.Stages->back().Steps.back();
+        screen = FakeScreen{last ? "run" : "review", journal, screens::progress::DataKeys()};
+      }
       step.Screen = screen;
     }
   }
@@ -164,18 +168,22 @@ TEST_F(AnswersOnRoad, TryOutAfterALargePlanRunsWithThePrimaryServerOnly) {
   }
 
   // Everything left behind is still there for going back: a screen that
-  // runs no plan (here the review) is handed it as before.
+  // neither runs nor reviews the plan is handed it as before.
   const std::vector<std::string> leftBehind = {
       "replica_host",   "primary_postgresql_host",   "replica_postgresql_host",
       "compiler_hosts", "disaster_recovery_enabled", "sshUser",
       "sshPassword",    "managedNodesOption"};
   for (const std::string& key : leftBehind) EXPECT_TRUE(model.Data().contains(key)) << key;
+  // The review shows what the run receives.
+  Deliver(model, PrevScreenMsg{});
+  const auto* review = model.ActiveScreen().As<FakeScreen>();
+  ASSERT_TRUE(review != nullptr && review->name == "review") << model.View();
+  for (const std::string& key : leftBehind) EXPECT_FALSE(review->received.contains(key)) << key;
   Deliver(model, PrevScreenMsg{});
   Deliver(model, GetDataMsg{leftBehind});
-  const auto* review = model.ActiveScreen().As<FakeScreen>();
-  ASSERT_NE(review, nullptr);
-  EXPECT_NE(review->name, "run");
-  EXPECT_EQ(review->received.size(), leftBehind.size());
+  const auto* names = model.ActiveScreen().As<FakeScreen>();
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->received.size(), leftBehind.size()) << names->name;
 }
 
 // One data store per row, and the answers each workflow lets through.
@@ -295,7 +303,7 @@ TEST(DeclaredAnswers, CoverWhatTheScreensSave) {
   for (Workflow workflow : {workflows::InstallWorkflow(), workflows::UpgradeWorkflow()}) {
     for (const Stage& stage : *workflow.Stages) {
       for (const Step& step : stage.Steps) {
-        if (step.RunsPlan) continue;
+        if (step.OnRoadAnswers) continue;
         tui::Model screen = step.Screen;
         Keys declared(step.Answers.begin(), step.Answers.end());
         for (const std::string& key : SavedKeys(screen.Update(ondra::testing::Key("ctrl+b")).cmd)) {

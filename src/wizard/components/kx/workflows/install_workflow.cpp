@@ -70,11 +70,11 @@ Workflow InstallWorkflow() {
                 .answers = {s::databaseReplica::kTexts.answerKey}}),
       MakeStep(HostListStep(s::compilers::Spec()),
                {.condition = NotTrialWithCompilers, .answers = {"compiler_hosts"}}),
-      MakeStep(s::summary::NewModel("install")),
+      MakeStep(s::summary::NewModel("install"), {.onRoadAnswers = true}),
       MakeStep(s::installTarrow::NewModel("install"), {.condition = TarrowNotSupported}),
       MakeStep(s::installTarrowProgress::NewModel("install"),
                {.condition = TarrowNotSupported, .excluded = true}),
-      MakeStep(s::progress::NewModel(), {.runsPlan = true}),
+      MakeStep(s::progress::NewModel(), {.onRoadAnswers = true}),
   });
   return MakeWorkflow(kInstall, {std::move(planning), std::move(hostsAndRun)});
 }

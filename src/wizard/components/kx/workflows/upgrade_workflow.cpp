@@ -39,20 +39,20 @@ Workflow UpgradeWorkflow() {
       MakeStep(s::installTarrow::NewModel(mode), {.condition = TarrowNotSupported}),
       MakeStep(s::installTarrowProgress::NewModel(mode),
                {.condition = TarrowNotSupported, .excluded = true}),
-      MakeStep(u::fetchInstallDetails::NewModel(), {.runsPlan = true}),
+      MakeStep(u::fetchInstallDetails::NewModel(), {.onRoadAnswers = true}),
       MakeStep(
           u::conversionRequired::NewModel(),
           {.condition = ConversionRequired, .excluded = true, .name = kConversionRequiredStep}),
       MakeStep(u::confirmConvert::NewModel(), {.condition = ConversionRequired, .excluded = true}),
       MakeStep(u::convertProgress::NewModel(),
-               {.condition = ConversionRequired, .excluded = true, .runsPlan = true}),
+               {.condition = ConversionRequired, .excluded = true, .onRoadAnswers = true}),
       MakeStep(u::currentInstall::NewModel(), {.condition = NoConversionRequired}),
       MakeStep(u::continueUpgrade::NewModel(), {.condition = ConversionRequired, .excluded = true}),
       MakeStep(s::version::NewModel(mode, false),
                {.name = kVersionStep, .answers = {"upgrade_version"}}),
       MakeStep(s::direct_download::NewModel(mode), {.answers = {"download_mode"}}),
-      MakeStep(s::summary::NewModel(mode)),
-      MakeStep(u::upgradeProgress::NewModel(), {.runsPlan = true}),
+      MakeStep(s::summary::NewModel(mode), {.onRoadAnswers = true}),
+      MakeStep(u::upgradeProgress::NewModel(), {.onRoadAnswers = true}),
   });
   return MakeWorkflow(kUpgrade, {std::move(only)});
 }

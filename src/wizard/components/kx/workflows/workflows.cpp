@@ -39,7 +39,7 @@ Step MakeStep(tui::Model screen, StepOptions options) {
   step.ExcludedFromStepCount = options.excluded;
   step.Name = std::move(options.name);
   step.Answers = std::move(options.answers);
-  step.RunsPlan = options.runsPlan;
+  step.OnRoadAnswers = options.onRoadAnswers;
   return step;
 }
 

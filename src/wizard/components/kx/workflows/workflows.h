@@ -35,7 +35,7 @@ struct StepOptions {
   bool excluded = false;                  // shares the number of the step before it
   std::string name = {};                  // target of a jump by name
   std::vector<std::string> answers = {};  // the keys its screen saves as answers
-  bool runsPlan = false;                  // its screen runs a plan with the answers
+  bool onRoadAnswers = false;             // its screen runs or reviews the plan
 };
 
 // MakeStep makes a step of this screen placed as the options say.
