@@ -71,7 +71,7 @@ class mainModel {
   int currentStepNumber_ = 0;
   // The step being shown takes only the answers on the road
   // (Step::OnRoadAnswers): a run or its review.
-  bool showingRun_ = false;
+  bool onRoadAnswersOnly_ = false;
   std::vector<tui::Model> subscreens_;
   DataStore dataStore_;
 };
