@@ -97,11 +97,13 @@ tui::Cmd mainModel::setWorkflow(const std::string& name) {
 tui::Cmd mainModel::stayOnInstallationType() {
   subscreens_.clear();
   currentScreen_ = lastKnownScreen_;
+  onRoadAnswersOnly_ = false;
   return currentScreen_.Init();
 }
 
 tui::Cmd mainModel::showStep(Step& step) {
   currentScreen_ = step.Screen;
+  onRoadAnswersOnly_ = step.OnRoadAnswers;
   currentStepNumber_ = step.StepNumber;
   dataStore_["currentStep"] = currentStepNumber_;
   return currentScreen_.Init();
@@ -162,6 +164,7 @@ tui::Cmd mainModel::previousStage() {
     // position further below the first step.
     stages[0].Index = -1;
     currentScreen_ = lastKnownScreen_;
+    onRoadAnswersOnly_ = false;
     return currentScreen_.Init();
   }
   --currentWorkflow_.Index;
@@ -198,6 +201,7 @@ tui::Cmd mainModel::returnToSessionList() {
   subscreens_.clear();
   if (factories_.installationType) lastKnownScreen_ = factories_.installationType();
   currentScreen_ = lastKnownScreen_;
+  onRoadAnswersOnly_ = false;
   if (factories_.sessionList) {
     subscreens_.push_back(factories_.sessionList());
     subscreens_.back().Init();
@@ -221,10 +225,15 @@ tui::Cmd mainModel::clearData() {
 }
 
 tui::Cmd mainModel::getData(const std::vector<std::string>& keys) const {
+  // A run and its review take only the answers on the road; every other
+  // screen sees all of them, so going back brings a left-behind one back.
+  const DataStore source =
+      onRoadAnswersOnly_ ? workflows::AnswersOnRoad(currentWorkflow_, dataStore_) : DataStore();
+  const DataStore& answers = onRoadAnswersOnly_ ? source : dataStore_;
   DataStore values;
   for (const std::string& key : keys) {
-    auto it = dataStore_.find(key);
-    if (it != dataStore_.end()) values[key] = it->second;
+    auto it = answers.find(key);
+    if (it != answers.end()) values[key] = it->second;
   }
   return ReceiveDataCmd(std::move(values));
 }

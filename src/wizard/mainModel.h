@@ -69,6 +69,9 @@ class mainModel {
   Workflow currentWorkflow_;
   tui::Model currentScreen_;
   int currentStepNumber_ = 0;
+  // The step being shown takes only the answers on the road
+  // (Step::OnRoadAnswers): a run or its review.
+  bool onRoadAnswersOnly_ = false;
   std::vector<tui::Model> subscreens_;
   DataStore dataStore_;
 };

@@ -40,6 +40,14 @@ struct Step {
   bool ExcludedFromStepCount = false;
   // Target of a jump by name; empty for most steps.
   std::string Name;
+  // The data-store keys the step's screen saves as its answers. While the
+  // step's condition fails they stay in the data store (going back restores
+  // them) but are no answer of the run: see workflows::AnswersOnRoad.
+  std::vector<std::string> Answers;
+  // The step's screen runs a plan with the answers it asks for, or shows
+  // them for review: the main model hands it only the answers on the road,
+  // so the review shows what the plan receives.
+  bool OnRoadAnswers = false;
 };
 
 struct Stage {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kPrompt = ">";
 constexpr int kStartRows = 2;
+// The text area takes this many times the list's limit.
+constexpr int kRoomPastLimit = 2;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -54,11 +56,15 @@ HostListScreen::HostListScreen(HostListSpec spec)
   options.prompt = std::string(kPrompt);
   options.placeholder = spec_.placeholder;
   options.width = GetTerminalWidth();
-  if (spec_.charLimit > 0) options.charLimit = spec_.charLimit;
+  limit_ = spec_.charLimit > 0 ? spec_.charLimit : options.charLimit;
+  // Room past the limit: a paste that runs over it shows whole, and is
+  // refused as too long rather than cut into a wrong last name.
+  if (limit_ > 0) options.charLimit = kRoomPastLimit * limit_;
   textarea.SetHeight(kStartRows);
   // Focused from the start; the blinking starts with Init's message.
   textarea.Focus();
   chrome.helpPage = spec_.helpPage;
+  if (spec_.intro) intro_ = spec_.intro(DataStore{});
 }
 
 tui::Cmd HostListScreen::Init() const {
@@ -67,6 +73,8 @@ tui::Cmd HostListScreen::Init() const {
   keys.insert(keys.end(), {kToggledControlsKey, "totalSteps", "currentStep"});
   return tui::Batch({GetDataCmd(std::move(keys)), tui::widgets::Blink()});
 }
+
+bool HostListScreen::TooLong() const { return limit_ > 0 && textarea.Length() > limit_; }
 
 std::vector<std::string> HostListScreen::Hosts() const {
   std::vector<std::string> hosts = SplitLines(textarea.Value());
@@ -84,23 +92,27 @@ void HostListScreen::fitHeight() {
   textarea.SetHeight(std::min(textarea.LineCount() + 1, kHostListMaxRows));
 }
 
-// A list brought back longer than the character limit (a resumed session or
-// an edited run record) would otherwise be cut, and the cut, possibly still
-// valid, last name saved on the next "ctrl+n": the limit makes room for it.
+// A list brought back longer than the area takes (a resumed session or an
+// edited run record) is shown whole, not cut: it is refused as too long.
 void HostListScreen::restore(const std::vector<std::string>& hosts) {
   std::string text = fmt::format("{}", fmt::join(hosts, "\n"));
-  const int limit = textarea.Options().charLimit;
+  const int cap = textarea.Options().charLimit;
   textarea.Options().charLimit = 0;
   textarea.SetValue(text);
-  if (limit > 0) textarea.Options().charLimit = std::max(limit, textarea.Length());
+  if (cap > 0) textarea.Options().charLimit = std::max(cap, textarea.Length());
   fitHeight();
 }
 
 HostListUpdate HostListScreen::check() {
+  // A list too long is not checked line by line: its last line may be a
+  // name cut short, and the user has to shorten the list first anyway.
+  if (TooLong()) return {};
   invalidLines = ValidateTextarea(IsValidFQDN, textarea);
   validLines = GetValidCompilers(IsValidFQDN, textarea);
   HostListUpdate result{.checked = true, .cmd = {}};
-  if (invalidLines.empty())
+  const bool noValidLine = !spec_.noValidLine.empty() && validLines.empty();
+  if (noValidLine) noValidLineShown = true;  // stays until the screen is left
+  if (invalidLines.empty() && !noValidLine)
     result.cmd = tui::Sequence({SaveDataCmd(DataToSave()), NextScreenCmd()});
   return result;
 }
@@ -115,6 +127,7 @@ HostListUpdate HostListScreen::Update(const tui::Msg& msg) {
     if (const auto* hosts = DataAs<std::vector<std::string>>(received->Values, spec_.listKey)) {
       restore(*hosts);
     }
+    if (spec_.intro) intro_ = spec_.intro(received->Values);
     return {};
   }
   if (const auto* key = tui::MsgAs<tui::KeyMsg>(msg)) {
@@ -139,17 +152,20 @@ HostListUpdate HostListScreen::Update(const tui::Msg& msg) {
   return {.checked = false, .cmd = cmd};
 }
 
-std::string HostListScreen::View(std::string_view intro, std::string_view extra,
-                                 ScreenSize size) const {
+std::string HostListScreen::View(ScreenSize size) const {
   if (chrome.helpDisplayed) return chrome.HelpPageView(spec_.title, size);
-  std::string above = tui::style::Wrap(intro, size.width);
+  std::string above = tui::style::Wrap(intro_, size.width);
   std::string below;
+  auto error = [&](const std::string& text) {
+    below += ErrorStyle(tui::style::Wrap(text, size.width));
+  };
   if (!invalidLines.empty()) {
-    std::string message =
-        fmt::format("{}{}", spec_.invalidLinesLead, fmt::join(invalidLines, ", "));
-    below += ErrorStyle(tui::style::Wrap(message, size.width));
+    error(fmt::format("{}{}", spec_.invalidLinesLead, fmt::join(invalidLines, ", ")));
   }
-  below += extra;
+  if (TooLong()) {
+    error(fmt::format(fmt::runtime(spec_.tooLongLead), textarea.Length(), limit_));
+  }
+  if (noValidLineShown) error(spec_.noValidLine);
   if (!textarea.Value().empty()) below += tui::style::Wrap(spec_.addAnotherHint, size.width);
   // On a small terminal a full-grown area and every message would push the
   // help bar off the screen; the area gives up rows instead (it scrolls to
@@ -159,5 +175,13 @@ std::string HostListScreen::View(std::string_view intro, std::string_view extra,
   area.SetHeight(std::max(1, std::min(area.Height(), room)));
   return chrome.View(spec_.title, above + area.View() + below, size);
 }
+
+std::pair<HostListStep, tui::Cmd> HostListStep::Update(const tui::Msg& msg) const {
+  HostListStep next = *this;
+  tui::Cmd cmd = next.screen.Update(msg).cmd;
+  return {std::move(next), std::move(cmd)};
+}
+
+std::string HostListStep::View() const { return screen.View(CurrentScreenSize()); }
 
 }  // namespace ondra::wizard

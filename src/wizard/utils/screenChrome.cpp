@@ -3,6 +3,7 @@
 #include "tui/style/style.h"
 #include "tui/widgets/key.h"
 #include "wizard/common/messages.h"
+#include "wizard/components/kx/helpScreens/assets.h"
 #include "wizard/utils/layout.h"
 #include "wizard/utils/markdownView.h"
 #include "wizard/utils/terminal_size.h"
@@ -40,6 +41,10 @@ bool ScrollPage(tui::widgets::Viewport& page, const std::string& key) {
 }
 
 }  // namespace
+
+std::function<Result<std::string>()> HelpAsset(std::string name) {
+  return [name = std::move(name)] { return helpScreens::Asset(name); };
+}
 
 std::vector<std::string> ChromeDataKeys() {
   return {kToggledControlsKey, "currentStep", "totalSteps"};

@@ -31,6 +31,10 @@ enum class ChromeKey {
 // The data-store key of the full-help flag.
 inline constexpr const char* kToggledControlsKey = "toggled_controls_state";
 
+// HelpAsset looks up the help page carried in the program under this name
+// ("primary.md"), for a screen's helpPage.
+std::function<Result<std::string>()> HelpAsset(std::string name);
+
 // Keys a step screen asks for on Init besides its own answers.
 std::vector<std::string> ChromeDataKeys();
 

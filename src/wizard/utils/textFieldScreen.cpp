@@ -10,6 +10,14 @@
 
 namespace ondra::wizard {
 
+namespace {
+
+// Followed by the screen's placeholder, an example of a name that passes.
+constexpr const char* kInvalidHostName =
+    "- Invalid hostname: enter a fully qualified domain name, such as ";
+
+}  // namespace
+
 std::string FieldView(const tui::widgets::TextInput& field, int width) {
   std::string shown = field.View();
   if (tui::style::Width(shown) <= width) return shown;
@@ -59,6 +67,7 @@ tui::Cmd TextFieldScreen::Update(const tui::Msg& msg) {
     switch (chrome.HandleKey(*key)) {
       case ChromeKey::Continue:
         valid = spec_.check && spec_.check(field.Value());
+        checked_ = true;
         return valid ? saveThen(NextScreenCmd()) : tui::Cmd{};
       case ChromeKey::Back:
         cmd = saveThen(PrevScreenCmd());
@@ -76,6 +85,7 @@ tui::Cmd TextFieldScreen::Update(const tui::Msg& msg) {
   }
   auto [edited, fieldCmd] = field.Update(msg);
   field = std::move(edited);
+  if (spec_.recheckWhileTyping && checked_) valid = spec_.check && spec_.check(field.Value());
   if (!cmd) return fieldCmd;
   if (!fieldCmd) return cmd;
   return tui::Batch({std::move(cmd), std::move(fieldCmd)});
@@ -87,7 +97,11 @@ std::string TextFieldScreen::body(int width) const {
   // the field on its line, scrolled sideways.
   text += spec_.wrapBody ? field.View() : FieldView(field, width);
   text += '\n';
-  if (!valid) text += ErrorStyle(spec_.errorText);
+  if (!valid) {
+    const bool empty = field.Value().empty() && !spec_.emptyErrorText.empty();
+    // Wrapped on its own: an unwrapped body still keeps it inside the screen.
+    text += ErrorStyle(tui::style::Wrap(empty ? spec_.emptyErrorText : spec_.errorText, width));
+  }
   if (spec_.lineAfterError) text += '\n';
   return spec_.wrapBody ? tui::style::Wrap(text, width) : text;
 }
@@ -100,17 +114,23 @@ std::string TextFieldScreen::View(ScreenSize size) const {
                          body(size.width), chrome.HelpBar(), size);
 }
 
-TextFieldSpec HostNameField(std::string title, std::string prompt, std::string placeholder,
-                            std::string answerKey, std::function<Result<std::string>()> helpPage) {
+TextFieldSpec HostNameField(const HostNameTexts& texts) {
   TextFieldSpec spec;
-  spec.title = std::move(title);
-  spec.prompt = std::move(prompt);
-  spec.placeholder = std::move(placeholder);
-  spec.answerKey = std::move(answerKey);
+  spec.title = texts.title;
+  spec.prompt = texts.prompt;
+  spec.placeholder = texts.placeholder;
+  spec.answerKey = texts.answerKey;
   spec.check = IsValidFQDN;
-  spec.errorText = "- Invalid hostname";
-  spec.helpPage = std::move(helpPage);
+  spec.errorText = std::string(kInvalidHostName) + texts.placeholder;
+  spec.helpPage = HelpAsset(texts.helpAsset);
+  spec.saveOnExit = texts.saveOnExit;
+  spec.wrapBody = texts.wrapBody;
+  spec.lineAfterError = texts.lineAfterError;
   return spec;
+}
+
+TextFieldStep HostNameScreen(const HostNameTexts& texts) {
+  return TextFieldStep(HostNameField(texts));
 }
 
 }  // namespace ondra::wizard

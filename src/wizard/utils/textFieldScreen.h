@@ -35,6 +35,12 @@ struct TextFieldSpec {
   std::string answerKey;    // data-store key the field is read from and saved under
   std::function<bool(std::string_view)> check;  // the rule "enter" applies
   std::string errorText;                        // the error line after a failed check
+  // The error line instead of errorText while the field is empty; none
+  // keeps errorText.
+  std::string emptyErrorText;
+  // After a failed check the field is checked again on every edit, so the
+  // error line follows what the field holds (gone once it passes).
+  bool recheckWhileTyping = false;
   std::vector<std::string> bindings = {"Continue", "Back", "Exit"};
   bool hideHelp = false;
   // The help page's Markdown (usually the help asset lookup).
@@ -44,11 +50,23 @@ struct TextFieldSpec {
   bool lineAfterError = false;  // the body ends with a line break, error or not
 };
 
+// What one host-name screen has of its own: its words, its help page and
+// its key, and the three ways the primary server's screens differ.
+struct HostNameTexts {
+  const char* title;
+  const char* prompt;
+  const char* placeholder;  // also the example the error line gives
+  const char* helpAsset;
+  const char* answerKey;
+  bool saveOnExit = true;
+  bool wrapBody = true;
+  bool lineAfterError = false;
+};
+
 // HostNameField is the TextFieldSpec of a screen that asks for one host
-// name, checked as a fully qualified domain name on "enter", with the error
-// line "- Invalid hostname". The four host screens differ only in these.
-TextFieldSpec HostNameField(std::string title, std::string prompt, std::string placeholder,
-                            std::string answerKey, std::function<Result<std::string>()> helpPage);
+// name, checked as a fully qualified domain name on "enter"; the error line
+// says that such a name is wanted, with the placeholder as the example.
+TextFieldSpec HostNameField(const HostNameTexts& texts);
 
 class TextFieldScreen {
  public:
@@ -75,6 +93,7 @@ class TextFieldScreen {
   tui::Cmd saveThen(tui::Cmd move) const;
 
   TextFieldSpec spec_;
+  bool checked_ = false;  // "enter" has checked the field at least once
 };
 
 // TextFieldModel gives a screen the model contract over its TextFieldScreen:
@@ -98,6 +117,15 @@ class TextFieldModel {
  protected:
   explicit TextFieldModel(TextFieldSpec spec) : screen(std::move(spec)) {}
 };
+
+// TextFieldStep is a screen that is nothing but its TextFieldSpec.
+class TextFieldStep : public TextFieldModel<TextFieldStep> {
+ public:
+  explicit TextFieldStep(TextFieldSpec spec) : TextFieldModel(std::move(spec)) {}
+};
+
+// HostNameScreen is the screen of HostNameField(texts).
+TextFieldStep HostNameScreen(const HostNameTexts& texts);
 
 // FieldView is the field's rendering, scrolled sideways to keep the cursor in
 // sight when the prompt and value would not fit in width cells; a field

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "support/case_text.h"
 #include "support/keys.h"
 #include "tui/style/style.h"
@@ -58,8 +61,13 @@ HostListSpec Spec() {
   spec.title = "Install - Hosts";
   spec.listKey = "hosts";
   spec.extraKeys = {"count"};
+  spec.intro = [](const DataStore& received) {
+    const auto* count = DataAs<int>(received, "count");
+    return count ? fmt::format("Enter {} hosts:\n", *count) : std::string("Enter hosts:\n");
+  };
   spec.placeholder = "host.example.com";
   spec.invalidLinesLead = "\n- Bad lines: ";
+  spec.tooLongLead = "\n- Too long: {} of {}";
   spec.addAnotherHint = "\nPress ENTER for another.";
   spec.helpPage = [] { return Result<std::string>("# Hosts help\n\nSome words.\n"); };
   return spec;
@@ -151,18 +159,80 @@ TEST(HostListScreen, ReceivedListFillsTheArea) {
   EXPECT_EQ(many.textarea.Height(), kHostListMaxRows);
 }
 
-// The area's character limit must not cut a list brought back whole: the
-// cut last name could still be a valid one, and be installed.
-TEST(HostListScreen, ReceivedListLongerThanTheLimitIsKeptWhole) {
+// A list longer than the limit, typed or brought back, is shown whole and
+// refused as too long: cut, its last name could still be a valid one, be
+// saved and installed, or be reported as an invalid line.
+TEST(HostListScreen, AListLongerThanTheLimitIsRefusedWhole) {
+  HostListSpec spec = Spec();
+  spec.charLimit = 20;
+  struct Case {
+    const char* name;
+    Texts hosts;
+    bool received;  // brought back, else pasted
+    const char* message;
+  };
+  const Case cases[] = {
+      {"received",
+       {"first.example.com", "second.example.com", "third.example.com"},
+       true,
+       "- Too long: 54 of 20"},
+      {"pasted", {"first.example.com", "second.example.com"}, false, "- Too long: 36 of 20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostListScreen screen(spec);
+    if (c.received) {
+      screen.Update(ReceiveDataMsg{{{"hosts", c.hosts}}});
+    } else {
+      screen.Update(Paste(fmt::format("{}", fmt::join(c.hosts, "\n"))));
+    }
+    EXPECT_EQ(screen.Hosts(), c.hosts);
+    HostListUpdate update = screen.Update(Key("ctrl+n"));
+    EXPECT_FALSE(update.checked);
+    EXPECT_FALSE(SavedList(update.cmd).has_value());
+    EXPECT_TRUE(screen.invalidLines.empty());
+    std::string view = tui::style::StripAnsi(screen.View({80, 24}));
+    EXPECT_NE(view.find(c.message), std::string::npos) << view;
+  }
+  // Within the limit again, the message goes and the list is checked.
+  HostListScreen screen(spec);
+  screen.Update(Paste("first.example.com\nsecond.example.com"));
+  screen.textarea.SetValue("first.example.com");
+  EXPECT_EQ(tui::style::StripAnsi(screen.View({80, 24})).find("Too long"), std::string::npos);
+  EXPECT_EQ(SavedList(screen.Update(Key("ctrl+n")).cmd), Texts{"first.example.com"});
+}
+
+// The area takes twice the limit, so that no paste can pass unseen.
+TEST(HostListScreen, TheAreaTakesTwiceTheLimit) {
   HostListSpec spec = Spec();
   spec.charLimit = 20;
   HostListScreen screen(spec);
-  Texts hosts = {"first.example.com", "second.example.com", "third.example.com"};
-  screen.Update(ReceiveDataMsg{{{"hosts", hosts}}});
-  EXPECT_EQ(SavedList(screen.Update(Key("ctrl+n")).cmd), hosts);
-  // Typing past the whole list is still refused.
-  screen.Update(Key("x"));
-  EXPECT_EQ(screen.Hosts(), hosts);
+  screen.Update(Paste(std::string(50, 'a')));
+  EXPECT_EQ(screen.textarea.Length(), 40);
+}
+
+// A spec asking for at least one valid name refuses a list without one,
+// and says so until the screen is left.
+TEST(HostListScreen, NoValidLineWhenOneIsWanted) {
+  HostListSpec spec = Spec();
+  spec.noValidLine = "\n- One at least";
+  HostListScreen screen(spec);
+  HostListUpdate update = screen.Update(Key("ctrl+n"));
+  EXPECT_TRUE(update.checked);
+  EXPECT_FALSE(SavedList(update.cmd).has_value());
+  EXPECT_TRUE(screen.noValidLineShown);
+  screen.Update(Paste("a.b"));
+  update = screen.Update(Key("ctrl+n"));
+  EXPECT_EQ(SavedList(update.cmd), Texts{"a.b"});
+  EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("- One at least"), std::string::npos);
+}
+
+TEST(HostListScreen, IntroFollowsTheReceivedData) {
+  HostListScreen screen(Spec());
+  EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("Enter hosts:\n"), std::string::npos);
+  screen.Update(ReceiveDataMsg{{{"count", 3}}});
+  EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("Enter 3 hosts:\n>"),
+            std::string::npos);
 }
 
 TEST(HostListScreen, BackAndExitSaveUnchecked) {
@@ -187,27 +257,26 @@ TEST(HostListScreen, WindowSizeSetsTheAreaWidth) {
 
 TEST(HostListScreen, ViewShowsInvalidLinesAndTheHint) {
   HostListScreen screen(Spec());
-  std::string empty = tui::style::StripAnsi(screen.View("Enter hosts:\n", "", {80, 24}));
+  std::string empty = tui::style::StripAnsi(screen.View({80, 24}));
   EXPECT_EQ(empty.find("Press ENTER for another."), std::string::npos) << empty;
   EXPECT_NE(empty.find("Enter hosts:\n>host.example.com"), std::string::npos) << empty;
 
   screen.Update(Paste("bad\na.b\nworse\n"));
   screen.Update(Key("ctrl+n"));
-  std::string view = tui::style::StripAnsi(screen.View("Enter hosts:\n", "\nextra", {80, 24}));
-  EXPECT_NE(view.find("\n- Bad lines: 1, 3\nextra\nPress ENTER for another."), std::string::npos)
-      << view;
+  std::string view = tui::style::StripAnsi(screen.View({80, 24}));
+  EXPECT_NE(view.find("\n- Bad lines: 1, 3\nPress ENTER for another."), std::string::npos) << view;
 
   // A corrected list clears the message.
   screen.textarea.SetValue("a.b");
   screen.Update(Key("ctrl+n"));
-  view = tui::style::StripAnsi(screen.View("Enter hosts:\n", "", {80, 24}));
+  view = tui::style::StripAnsi(screen.View({80, 24}));
   EXPECT_EQ(view.find("Bad lines"), std::string::npos) << view;
 }
 
 TEST(HostListScreen, HelpPageTakesTheKeys) {
   HostListScreen screen(Spec());
   screen.Update(Key("ctrl+h"));
-  EXPECT_NE(tui::style::StripAnsi(screen.View("", "", {80, 24})).find("Install - Hosts - Help"),
+  EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("Install - Hosts - Help"),
             std::string::npos);
   HostListUpdate update = screen.Update(Key("ctrl+n"));
   EXPECT_FALSE(update.checked);

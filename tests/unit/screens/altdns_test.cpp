@@ -1,12 +1,10 @@
-#include "wizard/components/kx/screens/altdns/altdns.h"
+#include "wizard/components/kx/screens/altdns/texts.h"
 
 #include <gtest/gtest.h>
 
 #include "commands.h"
 #include "screen_fit.h"
 #include "wizard/common/messages.h"
-#include "wizard/components/kx/screens/altdns/texts.h"
-
 namespace ondra::wizard::screens::altdns {
 namespace {
 
@@ -17,6 +15,9 @@ using testing::Press;
 using testing::RunCmd;
 using Outcomes = std::vector<std::string>;
 using Texts = std::vector<std::string>;
+using Model = HostListStep;
+
+Model NewModel() { return HostListStep(Spec()); }
 
 Model Typed(const std::string& text) {
   Model model = NewModel();
@@ -76,6 +77,14 @@ TEST(AltDns, Texts) {
                 "Press ENTER to add another DNS alt name or CTRL+N to proceed to the next step."),
             std::string::npos)
       << typed;
+}
+
+// "ctrl+n" is the only way on: the help bar names it.
+TEST(AltDns, HelpBarNamesTheKeyThatGoesOn) {
+  for (ScreenSize size : testing::CheckedSizes()) {
+    std::string view = Flat(NewModel().View(size));
+    EXPECT_NE(view.find("CTRL+N: next"), std::string::npos) << view;
+  }
 }
 
 TEST(AltDns, HelpPageIsThePrimaryServers) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "commands.h"
 #include "screen_fit.h"
 #include "wizard/common/messages.h"
@@ -17,6 +19,9 @@ using testing::Press;
 using testing::RunCmd;
 using Outcomes = std::vector<std::string>;
 using Texts = std::vector<std::string>;
+using Model = HostListStep;
+
+Model NewModel() { return HostListStep(Spec()); }
 
 constexpr const char* kNoValid = "- Enter at least one valid compiler hostname";
 
@@ -54,7 +59,7 @@ TEST(Compilers, NextNeedsOneValidNameAndNoInvalidOne) {
     auto msgs = RunCmd(Press(model, {"ctrl+n"}));
     const Outcomes moved = {"save:compiler_hosts,toggled_controls_state", "next"};
     EXPECT_EQ(testing::Describe(msgs), c.moves ? moved : Outcomes()) << c.name;
-    EXPECT_EQ(model.validation, c.noValidLine) << c.name;
+    EXPECT_EQ(model.screen.noValidLineShown, c.noValidLine) << c.name;
     std::string view = Flat(model.View({100, 30}));
     EXPECT_EQ(view.find(kNoValid) != std::string::npos, c.noValidLine) << c.name << view;
     EXPECT_EQ(view.find("- The following lines have invalid compiler hostnames: " + c.invalid) !=
@@ -140,9 +145,41 @@ TEST(Compilers, TitleHintAndHelpPage) {
   EXPECT_EQ(help.find("not found"), std::string::npos) << help;
 }
 
-TEST(Compilers, AreaTakesTwoThousandCharacters) {
-  Model model = Typed(std::string(2100, 'a'));
-  EXPECT_EQ(model.screen.textarea.Length(), 2000);
+// A list past 2,000 characters is refused as too long, whole: never cut in
+// the middle of a name and then reported as invalid names.
+TEST(Compilers, AListTooLongIsRefusedWhole) {
+  std::string list;
+  for (int i = 0; list.size() < 2100; ++i) list += fmt::format("compiler{}.example.com\n", i);
+  list.pop_back();
+  Model model = Typed(list);
+  EXPECT_EQ(model.screen.textarea.Value(), list);
+  EXPECT_TRUE(Outcome(Press(model, {"ctrl+n"})).empty());
+  for (ScreenSize size : testing::CheckedSizes()) {
+    std::string view = Flat(model.View(size));
+    EXPECT_NE(view.find(fmt::format(
+                  "- The compiler hostnames take {} characters, more than the 2000 that fit.",
+                  list.size())),
+              std::string::npos)
+        << view;
+    EXPECT_EQ(view.find("invalid compiler hostnames"), std::string::npos) << view;
+    EXPECT_EQ(view.find(kNoValid), std::string::npos) << view;
+    EXPECT_TRUE(testing::Fits(model.View(size), size));
+  }
+  // Shortened to the limit, it goes on whole.
+  std::string shorter = list.substr(0, list.rfind('\n', 2000));
+  model.screen.textarea.SetValue(shorter);
+  auto msgs = RunCmd(Press(model, {"ctrl+n"}));
+  ASSERT_EQ(testing::Describe(msgs),
+            (Outcomes{"save:compiler_hosts,toggled_controls_state", "next"}));
+  EXPECT_EQ(Flat(model.View({100, 30})).find("more than the 2000"), std::string::npos);
+}
+
+// "ctrl+n" is the only way on: the help bar names it.
+TEST(Compilers, HelpBarNamesTheKeyThatGoesOn) {
+  for (ScreenSize size : testing::CheckedSizes()) {
+    std::string view = Flat(NewModel().View(size));
+    EXPECT_NE(view.find("CTRL+N: next"), std::string::npos) << view;
+  }
 }
 
 TEST(Compilers, FitsTheTerminalWithEveryMessage) {
@@ -152,7 +189,7 @@ TEST(Compilers, FitsTheTerminalWithEveryMessage) {
     model = model.Update(ReceiveDataMsg{{{"p1_suggested_compiler_count", 12}}}).first;
     model = model.Update(Paste("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl")).first;
     Press(model, {"ctrl+n"});
-    ASSERT_TRUE(model.validation);
+    ASSERT_TRUE(model.screen.noValidLineShown);
     EXPECT_TRUE(testing::Fits(model.View(size), size));
   }
 }

@@ -1,4 +1,4 @@
-#include "wizard/components/kx/screens/databaseReplica/databaseReplica.h"
+#include "wizard/components/kx/screens/databaseReplica/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,23 @@
 namespace ondra::wizard::screens::databaseReplica {
 namespace {
 
-const testing::HostScreenTexts kTexts = {"replica_postgresql_host", "Install - Database",
-                                         "Enter the hostname of your database server replica:\n",
-                                         "kx-db-replica.example.com", true};
+using Model = TextFieldStep;
+
+Model NewModel() { return HostNameScreen(kTexts); }
+
+const testing::HostScreenTexts kExpected = {"replica_postgresql_host", "Install - Database",
+                                            "Enter the hostname of your database server replica:\n",
+                                            "kx-db-replica.example.com", true};
 
 TEST(DatabaseReplica, HostNamesAreCheckedOnEnter) {
-  testing::ExpectHostNamesChecked<Model>(NewModel, kTexts);
+  testing::ExpectHostNamesChecked<Model>(NewModel, kExpected);
 }
 
 TEST(DatabaseReplica, StoredNameRoundTrip) {
-  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kTexts);
+  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kExpected);
 }
 
-TEST(DatabaseReplica, Looks) { testing::ExpectLooks<Model>(NewModel, kTexts); }
+TEST(DatabaseReplica, Looks) { testing::ExpectLooks<Model>(NewModel, kExpected); }
 
 }  // namespace
 }  // namespace ondra::wizard::screens::databaseReplica

@@ -1,4 +1,4 @@
-#include "wizard/components/kx/screens/database/database.h"
+#include "wizard/components/kx/screens/database/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +7,23 @@
 namespace ondra::wizard::screens::database {
 namespace {
 
-const testing::HostScreenTexts kTexts = {"primary_postgresql_host", "Install - Database",
-                                         "Enter the hostname for your database server:\n",
-                                         "kx-db.example.com", true};
+using Model = TextFieldStep;
+
+Model NewModel() { return HostNameScreen(kTexts); }
+
+const testing::HostScreenTexts kExpected = {"primary_postgresql_host", "Install - Database",
+                                            "Enter the hostname for your database server:\n",
+                                            "kx-db.example.com", true};
 
 TEST(Database, HostNamesAreCheckedOnEnter) {
-  testing::ExpectHostNamesChecked<Model>(NewModel, kTexts);
+  testing::ExpectHostNamesChecked<Model>(NewModel, kExpected);
 }
 
-TEST(Database, StoredNameRoundTrip) { testing::ExpectStoredNameRoundTrip<Model>(NewModel, kTexts); }
+TEST(Database, StoredNameRoundTrip) {
+  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kExpected);
+}
 
-TEST(Database, Looks) { testing::ExpectLooks<Model>(NewModel, kTexts); }
+TEST(Database, Looks) { testing::ExpectLooks<Model>(NewModel, kExpected); }
 
 // The replica step's condition reads the database host: the save must come
 // before the move.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <string>
 #include <vector>
@@ -152,7 +153,12 @@ void ExpectLooks(Make make, const HostScreenTexts& texts) {
   Press(model, {"enter"});
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
     ExpectFits(model.View(size), size);
-    EXPECT_NE(PlainView(model, size).find("- Invalid hostname"), std::string::npos);
+    // The error says what is wanted, wrapped or not.
+    std::string flat = PlainView(model, size);
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_NE(flat.find("- Invalid hostname: enter a fully qualified domain name, such as "),
+              std::string::npos)
+        << flat;
   }
 
   Press(model, {"ctrl+h"});

@@ -1,4 +1,4 @@
-#include "wizard/components/kx/screens/primaryReplica/primaryReplica.h"
+#include "wizard/components/kx/screens/primaryReplica/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,23 @@
 namespace ondra::wizard::screens::primaryReplica {
 namespace {
 
-const testing::HostScreenTexts kTexts = {"replica_host", "Install - Primary server replica",
-                                         "Enter the hostname for your primary server replica:\n",
-                                         "kx-replica.example.com", true};
+using Model = TextFieldStep;
+
+Model NewModel() { return HostNameScreen(kTexts); }
+
+const testing::HostScreenTexts kExpected = {"replica_host", "Install - Primary server replica",
+                                            "Enter the hostname for your primary server replica:\n",
+                                            "kx-replica.example.com", true};
 
 TEST(PrimaryReplica, HostNamesAreCheckedOnEnter) {
-  testing::ExpectHostNamesChecked<Model>(NewModel, kTexts);
+  testing::ExpectHostNamesChecked<Model>(NewModel, kExpected);
 }
 
 TEST(PrimaryReplica, StoredNameRoundTrip) {
-  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kTexts);
+  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kExpected);
 }
 
-TEST(PrimaryReplica, Looks) { testing::ExpectLooks<Model>(NewModel, kTexts); }
+TEST(PrimaryReplica, Looks) { testing::ExpectLooks<Model>(NewModel, kExpected); }
 
 }  // namespace
 }  // namespace ondra::wizard::screens::primaryReplica

@@ -1,4 +1,4 @@
-#include "wizard/components/kx/screens/primaryServer/primaryServer.h"
+#include "wizard/components/kx/screens/primaryServer/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,23 @@
 namespace ondra::wizard::screens::primaryServer {
 namespace {
 
-const testing::HostScreenTexts kTexts = {"primary_host", "Install - Primary server",
-                                         "Enter the hostname for your primary server:\n",
-                                         "kx-primary.example.com", false};
+using Model = TextFieldStep;
+
+Model NewModel() { return HostNameScreen(kTexts); }
+
+const testing::HostScreenTexts kExpected = {"primary_host", "Install - Primary server",
+                                            "Enter the hostname for your primary server:\n",
+                                            "kx-primary.example.com", false};
 
 TEST(PrimaryServer, HostNamesAreCheckedOnEnter) {
-  testing::ExpectHostNamesChecked<Model>(NewModel, kTexts);
+  testing::ExpectHostNamesChecked<Model>(NewModel, kExpected);
 }
 
 TEST(PrimaryServer, StoredNameRoundTrip) {
-  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kTexts);
+  testing::ExpectStoredNameRoundTrip<Model>(NewModel, kExpected);
 }
 
-TEST(PrimaryServer, Looks) { testing::ExpectLooks<Model>(NewModel, kTexts); }
+TEST(PrimaryServer, Looks) { testing::ExpectLooks<Model>(NewModel, kExpected); }
 
 // Only the primary-server screen leaves the field unsaved on "ctrl+e" and
 // keeps its body unwrapped: a name too long for the line scrolls sideways

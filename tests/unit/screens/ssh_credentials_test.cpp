@@ -208,7 +208,7 @@ TEST(SshCredentials, PasswordNeverShows) {
       EXPECT_EQ(tui::style::StripAnsi(view).find(secret), std::string::npos);
     }
     Press(model, {"x"});
-    EXPECT_TRUE(Shows(model, "[*] Use an SSH password.> " + std::string(secret.size(), '*')));
+    EXPECT_TRUE(Shows(model, "[*] Use an SSH password. > " + std::string(secret.size(), '*')));
     EXPECT_EQ(model.password.Value(), secret);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host_screen_checks.h"
 
 namespace ondra::wizard::screens::sshUser {
@@ -14,7 +16,24 @@ using testing::Press;
 using testing::RunCmd;
 using Outcomes = std::vector<std::string>;
 
-constexpr const char* kError = "- You must provide an SSH username";
+constexpr const char* kMissing = "- You must provide an SSH username";
+constexpr const char* kWrong = "- Invalid SSH username: use a lower-case letter";
+
+// The view with the word wrap's breaks turned back into blanks.
+std::string Flat(const Model& model, ScreenSize size = {100, 30}) {
+  std::string view = PlainView(model, size);
+  std::replace(view.begin(), view.end(), '\n', ' ');
+  return view;
+}
+
+// Which error line shows: "" for none, "missing" or "wrong".
+std::string ErrorShown(const Model& model) {
+  const std::string view = Flat(model);
+  const bool missing = view.find(kMissing) != std::string::npos;
+  const bool wrong = view.find(kWrong) != std::string::npos;
+  if (missing && wrong) return "both";
+  return missing ? "missing" : wrong ? "wrong" : "";
+}
 
 TEST(SshUser, UserNamesAreCheckedOnEnter) {
   struct Case {
@@ -43,7 +62,7 @@ TEST(SshUser, UserNamesAreCheckedOnEnter) {
     Model model = NewModel("install");
     if (!c.user.empty()) model = model.Update(ondra::testing::Paste(c.user)).first;
     auto msgs = RunCmd(Press(model, {"enter"}));
-    EXPECT_EQ(PlainView(model).find(kError) != std::string::npos, !c.valid);
+    EXPECT_EQ(ErrorShown(model), c.valid ? "" : c.user.empty() ? "missing" : "wrong");
     if (!c.valid) {
       EXPECT_TRUE(msgs.empty());
       continue;
@@ -51,6 +70,32 @@ TEST(SshUser, UserNamesAreCheckedOnEnter) {
     ASSERT_EQ(Describe(msgs), (Outcomes{"save:sshUser,toggled_controls_state", "next"}));
     EXPECT_EQ(*DataAs<std::string>(testing::SavedValues(msgs), "sshUser"), c.user);
   }
+}
+
+// After a refused name the error line follows the field at every edit:
+// gone for a valid name, back for a wrong or missing one.
+TEST(SshUser, ErrorFollowsTheFieldOnceShown) {
+  Model model = NewModel("install");
+  model = model.Update(ondra::testing::Paste("Admin")).first;
+  EXPECT_EQ(ErrorShown(model), "");  // nothing checked yet
+  Press(model, {"enter"});
+  EXPECT_EQ(ErrorShown(model), "wrong");
+  struct Edit {
+    std::vector<std::string> keys;
+    const char* shown;
+  };
+  const Edit edits[] = {
+      {{"backspace", "backspace", "backspace", "backspace", "backspace"}, "missing"},
+      {{"a", "d", "m", "i", "n"}, ""},
+      {{"@"}, "wrong"},
+      {{"backspace"}, ""},
+  };
+  for (const Edit& edit : edits) {
+    Press(model, edit.keys);
+    EXPECT_EQ(ErrorShown(model), edit.shown) << model.screen.field.Value();
+  }
+  EXPECT_EQ(Outcome(Press(model, {"enter"})),
+            (Outcomes{"save:sshUser,toggled_controls_state", "next"}));
 }
 
 TEST(SshUser, StoredNameComesBackAndLeavingSavesItUnchecked) {
@@ -87,7 +132,7 @@ TEST(SshUser, FitsBothSizesWithTheErrorLine) {
   Press(model, {"enter"});
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
     testing::ExpectFits(model.View(size), size);
-    EXPECT_NE(PlainView(model, size).find(kError), std::string::npos);
+    EXPECT_NE(Flat(model, size).find(kWrong), std::string::npos);
   }
 }
 

@@ -157,6 +157,46 @@ TEST(Version, UpgradeToTheInstalledReleaseIsRefused) {
   EXPECT_EQ(Saved(msgs, "upgrade_version"), "2025.8.0");
 }
 
+// Upgrade mode takes only a release newer than the installed one; an older
+// one is refused with its own line, never saved.
+TEST(Version, UpgradeTakesOnlyANewerRelease) {
+  struct Case {
+    const char* installed;
+    int row;              // of 2025.8.0, 2023.8.8, 2021.7.9
+    const char* refusal;  // the line shown, or null when the choice is saved
+  };
+  const Case cases[] = {
+      {"2023.8.8", 0, nullptr},
+      {"2023.8.8", 1, kSameVersion},
+      {"2023.8.8", 2, kOlderVersion},
+      {"2025.8.0", 1, kOlderVersion},
+      {"2023.8.9", 1, kOlderVersion},
+      {"2021.7.9", 1, nullptr},
+      {"2023.8.8-rc.1", 1, nullptr},
+      {"not a version", 2, nullptr},
+      {"", 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.installed) + " row " + std::to_string(c.row));
+    Model model =
+        Receiving(NewModel("upgrade", false), {{"current_version", std::string(c.installed)}});
+    std::vector<std::string> keys(c.row, "down");
+    keys.push_back("enter");
+    auto msgs = RunCmd(Press(model, keys));
+    std::string view = Flat(model.View({100, 30}));
+    for (const char* line : {kSameVersion, kOlderVersion}) {
+      EXPECT_EQ(view.find(line) != std::string::npos, line == c.refusal) << view;
+    }
+    if (c.refusal != nullptr) {
+      EXPECT_TRUE(msgs.empty());
+      continue;
+    }
+    EXPECT_EQ(testing::Describe(msgs),
+              (Outcomes{"save:toggled_controls_state,upgrade_version", "next"}));
+    EXPECT_EQ(Saved(msgs, "upgrade_version"), model.releases[c.row].name);
+  }
+}
+
 TEST(Version, InstallModeNeverChecksTheInstalledRelease) {
   Model model =
       Receiving(NewModel("install", false), {{"current_version", std::string("2023.8.8")}});

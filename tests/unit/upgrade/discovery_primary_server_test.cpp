@@ -1,4 +1,4 @@
-#include "wizard/components/kx/screens/upgrade/primaryServer/primaryServer.h"
+#include "wizard/components/kx/screens/upgrade/primaryServer/texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@ namespace ondra::wizard::screens::upgrade::primaryServer {
 namespace {
 
 namespace dt = discovery_testing;
+using Model = TextFieldStep;
+
+Model NewModel() { return HostNameScreen(kTexts); }
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -49,7 +52,10 @@ TEST(DiscoveryPrimaryServer, AOneLabelNameIsRefusedOnEnter) {
   for (ScreenSize size : dt::CheckedSizes()) {
     std::string view = dt::Plain(refused, size);
     EXPECT_THAT(view, HasSubstr("> primary")) << view;
-    EXPECT_THAT(view, HasSubstr("\n- Invalid hostname\n\n")) << view;
+    EXPECT_THAT(view,
+                HasSubstr("\n- Invalid hostname: enter a fully qualified domain name, such as"))
+        << view;
+    EXPECT_THAT(view, HasSubstr("kx-primary.example.com")) << view;  // the example
     EXPECT_TRUE(dt::Fits(refused.View(size), size));
   }
 

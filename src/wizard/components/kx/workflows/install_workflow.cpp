@@ -1,9 +1,9 @@
 #include "wizard/components/kx/workflows/install_workflow.h"
 
-#include "wizard/components/kx/screens/altdns/altdns.h"
+#include "wizard/components/kx/screens/altdns/texts.h"
 #include "wizard/components/kx/screens/compilers/compilers.h"
-#include "wizard/components/kx/screens/database/database.h"
-#include "wizard/components/kx/screens/databaseReplica/databaseReplica.h"
+#include "wizard/components/kx/screens/database/texts.h"
+#include "wizard/components/kx/screens/databaseReplica/texts.h"
 #include "wizard/components/kx/screens/direct_download/direct_download.h"
 #include "wizard/components/kx/screens/installTarrow/installTarrow.h"
 #include "wizard/components/kx/screens/installTarrowProgress/installTarrowProgress.h"
@@ -13,8 +13,8 @@
 #include "wizard/components/kx/screens/phase1/managingNodes/managingNodes.h"
 #include "wizard/components/kx/screens/phase1/summary/summary.h"
 #include "wizard/components/kx/screens/phase1/trialLicense/trialLicense.h"
-#include "wizard/components/kx/screens/primaryReplica/primaryReplica.h"
-#include "wizard/components/kx/screens/primaryServer/primaryServer.h"
+#include "wizard/components/kx/screens/primaryReplica/texts.h"
+#include "wizard/components/kx/screens/primaryServer/texts.h"
 #include "wizard/components/kx/screens/progress/progress.h"
 #include "wizard/components/kx/screens/sshCredentials/sshCredentials.h"
 #include "wizard/components/kx/screens/sshCredentialsToggle/sshCredentialsToggle.h"
@@ -26,50 +26,57 @@
 #include "wizard/components/kx/workflows/workflows.h"
 
 namespace ondra::wizard::workflows {
-namespace {
-
-Step Shown(tui::Model screen, Condition condition = {}, bool excluded = false,
-           std::string name = {}) {
-  Step step;
-  step.Screen = std::move(screen);
-  step.Condition = std::move(condition);
-  step.ExcludedFromStepCount = excluded;
-  step.Name = std::move(name);
-  return step;
-}
-
-}  // namespace
 
 Workflow InstallWorkflow() {
   namespace s = screens;
   namespace p1 = screens::phase1;
-  const bool excluded = true;
+  const std::vector<std::string> sshAnswers = {"sshCredType", "sshPassword", "sshKeyPath"};
   Stage planning = MakeStage({
-      Shown(p1::trialLicense::NewModel()),
-      Shown(p1::managingNodes::NewModel(), NotTrial),
-      Shown(p1::disasterRecovery::NewModel(), NotTrial),
-      Shown(p1::compilers::NewModel(), NotTrialWithCompilers),
-      Shown(p1::compilercalculation::NewModel(), NotTrialCalculatingCompilers),
-      Shown(p1::summary::NewModel()),
+      MakeStep(p1::trialLicense::NewModel(), {.answers = {"is_trial", "managed_node_count"}}),
+      MakeStep(p1::managingNodes::NewModel(),
+               {.condition = NotTrial, .answers = {"managedNodesOption", "managed_node_count"}}),
+      MakeStep(p1::disasterRecovery::NewModel(),
+               {.condition = NotTrial, .answers = {"disaster_recovery_enabled"}}),
+      MakeStep(p1::compilers::NewModel(),
+               {.condition = NotTrialWithCompilers,
+                .answers = {"p1_compiler_count", "compilerCalculation"}}),
+      MakeStep(p1::compilercalculation::NewModel(), {.condition = NotTrialCalculatingCompilers,
+                                                     .answers = {"p1_suggested_compiler_count"}}),
+      MakeStep(p1::summary::NewModel()),
   });
   Stage hostsAndRun = MakeStage({
-      Shown(s::version::NewModel("install", false), {}, false, "version"),
-      Shown(s::direct_download::NewModel("install")),
-      Shown(s::sshCredentialsToggle::NewModel("install")),
-      Shown(s::sshUser::NewModel("install"), SshCredentialsRequired, excluded),
-      Shown(s::sshCredentials::NewModel("install"), SshCredentialsRequired, excluded),
-      Shown(s::sshKeyFilePicker::NewModel("install"), BrowsingForKey, excluded),
-      Shown(s::primaryServer::NewModel()),
-      Shown(s::altdns::NewModel()),
-      Shown(s::primaryReplica::NewModel(), NotTrialWithReplica),
-      Shown(s::database::NewModel(), NotTrialWithDatabase),
-      Shown(s::databaseReplica::NewModel(), NotTrialWithDatabaseReplica),
-      Shown(s::compilers::NewModel(), NotTrialWithCompilers),
-      Shown(s::summary::NewModel("install")),
-      Shown(s::installTarrow::NewModel("install"), TarrowNotSupported),
-      Shown(s::installTarrowProgress::NewModel("install"), TarrowNotSupported, excluded,
-            s::installTarrowProgress::kStepName),
-      Shown(s::progress::NewModel()),
+      MakeStep(s::version::NewModel("install", false), {.name = "version", .answers = {"version"}}),
+      MakeStep(s::direct_download::NewModel("install"), {.answers = {"download_mode"}}),
+      MakeStep(s::sshCredentialsToggle::NewModel("install"),
+               {.answers = {"sshCredentialsRequired"}}),
+      MakeStep(s::sshUser::NewModel("install"),
+               {.condition = SshCredentialsRequired, .excluded = true, .answers = {"sshUser"}}),
+      MakeStep(s::sshCredentials::NewModel("install"),
+               {.condition = SshCredentialsRequired, .excluded = true, .answers = sshAnswers}),
+      MakeStep(s::sshKeyFilePicker::NewModel("install"),
+               {.condition = BrowsingForKey,
+                .excluded = true,
+                .answers = {"sshKeyPath", "sshCredType", "currentPath"}}),
+      MakeStep(HostNameScreen(s::primaryServer::kTexts),
+               {.answers = {s::primaryServer::kTexts.answerKey}}),
+      MakeStep(HostListStep(s::altdns::Spec()), {.answers = {"dns_alt_names"}}),
+      MakeStep(
+          HostNameScreen(s::primaryReplica::kTexts),
+          {.condition = NotTrialWithReplica, .answers = {s::primaryReplica::kTexts.answerKey}}),
+      MakeStep(HostNameScreen(s::database::kTexts),
+               {.condition = NotTrialWithDatabase, .answers = {s::database::kTexts.answerKey}}),
+      MakeStep(HostNameScreen(s::databaseReplica::kTexts),
+               {.condition = NotTrialWithDatabaseReplica,
+                .answers = {s::databaseReplica::kTexts.answerKey}}),
+      MakeStep(HostListStep(s::compilers::Spec()),
+               {.condition = NotTrialWithCompilers, .answers = {"compiler_hosts"}}),
+      MakeStep(s::summary::NewModel("install"), {.onRoadAnswers = true}),
+      MakeStep(s::installTarrow::NewModel("install"), {.condition = TarrowNotSupported}),
+      MakeStep(s::installTarrowProgress::NewModel("install"),
+               {.condition = TarrowNotSupported,
+                .excluded = true,
+                .name = s::installTarrowProgress::kStepName}),
+      MakeStep(s::progress::NewModel(), {.onRoadAnswers = true}),
   });
   return MakeWorkflow(kInstall, {std::move(planning), std::move(hostsAndRun)});
 }

@@ -13,7 +13,7 @@
 #include "wizard/components/kx/screens/upgrade/convertProgress/convertProgress.h"
 #include "wizard/components/kx/screens/upgrade/currentInstall/currentInstall.h"
 #include "wizard/components/kx/screens/upgrade/fetchInstallDetails/fetchInstallDetails.h"
-#include "wizard/components/kx/screens/upgrade/primaryServer/primaryServer.h"
+#include "wizard/components/kx/screens/upgrade/primaryServer/texts.h"
 #include "wizard/components/kx/screens/upgrade/upgradeProgress/upgradeProgress.h"
 #include "wizard/components/kx/screens/version/version.h"
 #include "wizard/components/kx/workflows/conditions.h"
@@ -24,28 +24,37 @@ namespace ondra::wizard::workflows {
 Workflow UpgradeWorkflow() {
   namespace s = screens;
   namespace u = screens::upgrade;
-  const bool excluded = true;
   const char* mode = "upgrade";
   Stage only = MakeStage({
-      MakeStep(u::primaryServer::NewModel()),
-      MakeStep(s::sshCredentialsToggle::NewModel(mode)),
-      MakeStep(s::sshUser::NewModel(mode), SshCredentialsRequired, excluded),
-      MakeStep(s::sshCredentials::NewModel(mode), SshCredentialsRequired, excluded,
-               kSshCredentialsStep),
-      MakeStep(s::installTarrow::NewModel(mode), TarrowNotSupported),
-      MakeStep(s::installTarrowProgress::NewModel(mode), TarrowNotSupported, excluded,
-               s::installTarrowProgress::kStepName),
-      MakeStep(u::fetchInstallDetails::NewModel()),
-      MakeStep(u::conversionRequired::NewModel(), ConversionRequired, excluded,
-               kConversionRequiredStep),
-      MakeStep(u::confirmConvert::NewModel(), ConversionRequired, excluded),
-      MakeStep(u::convertProgress::NewModel(), ConversionRequired, excluded),
-      MakeStep(u::currentInstall::NewModel(), NoConversionRequired),
-      MakeStep(u::continueUpgrade::NewModel(), ConversionRequired, excluded),
-      MakeStep(s::version::NewModel(mode, false), {}, false, kVersionStep),
-      MakeStep(s::direct_download::NewModel(mode)),
-      MakeStep(s::summary::NewModel(mode)),
-      MakeStep(u::upgradeProgress::NewModel()),
+      MakeStep(HostNameScreen(u::primaryServer::kTexts),
+               {.answers = {u::primaryServer::kTexts.answerKey}}),
+      MakeStep(s::sshCredentialsToggle::NewModel(mode), {.answers = {"sshCredentialsRequired"}}),
+      MakeStep(s::sshUser::NewModel(mode),
+               {.condition = SshCredentialsRequired, .excluded = true, .answers = {"sshUser"}}),
+      MakeStep(s::sshCredentials::NewModel(mode),
+               {.condition = SshCredentialsRequired,
+                .excluded = true,
+                .name = kSshCredentialsStep,
+                .answers = {"sshCredType", "sshPassword", "sshKeyPath"}}),
+      MakeStep(s::installTarrow::NewModel(mode), {.condition = TarrowNotSupported}),
+      MakeStep(s::installTarrowProgress::NewModel(mode),
+               {.condition = TarrowNotSupported,
+                .excluded = true,
+                .name = s::installTarrowProgress::kStepName}),
+      MakeStep(u::fetchInstallDetails::NewModel(), {.onRoadAnswers = true}),
+      MakeStep(
+          u::conversionRequired::NewModel(),
+          {.condition = ConversionRequired, .excluded = true, .name = kConversionRequiredStep}),
+      MakeStep(u::confirmConvert::NewModel(), {.condition = ConversionRequired, .excluded = true}),
+      MakeStep(u::convertProgress::NewModel(),
+               {.condition = ConversionRequired, .excluded = true, .onRoadAnswers = true}),
+      MakeStep(u::currentInstall::NewModel(), {.condition = NoConversionRequired}),
+      MakeStep(u::continueUpgrade::NewModel(), {.condition = ConversionRequired, .excluded = true}),
+      MakeStep(s::version::NewModel(mode, false),
+               {.name = kVersionStep, .answers = {"upgrade_version"}}),
+      MakeStep(s::direct_download::NewModel(mode), {.answers = {"download_mode"}}),
+      MakeStep(s::summary::NewModel(mode), {.onRoadAnswers = true}),
+      MakeStep(u::upgradeProgress::NewModel(), {.onRoadAnswers = true}),
   });
   return MakeWorkflow(kUpgrade, {std::move(only)});
 }

@@ -1,5 +1,6 @@
 #include "wizard/components/kx/workflows/workflows.h"
 
+#include <set>
 #include <utility>
 
 #include "wizard/components/kx/workflows/install_workflow.h"
@@ -31,13 +32,32 @@ void NumberSteps(Workflow& workflow) {
   }
 }
 
-Step MakeStep(tui::Model screen, Condition condition, bool excluded, std::string name) {
+Step MakeStep(tui::Model screen, StepOptions options) {
   Step step;
   step.Screen = std::move(screen);
-  step.Condition = std::move(condition);
-  step.ExcludedFromStepCount = excluded;
-  step.Name = std::move(name);
+  step.Condition = std::move(options.condition);
+  step.ExcludedFromStepCount = options.excluded;
+  step.Name = std::move(options.name);
+  step.Answers = std::move(options.answers);
+  step.OnRoadAnswers = options.onRoadAnswers;
   return step;
+}
+
+DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data) {
+  std::set<std::string> onRoad;
+  std::set<std::string> offRoad;
+  for (const Stage& stage : *workflow.Stages) {
+    for (const Step& step : stage.Steps) {
+      if (step.Answers.empty()) continue;
+      const bool shown = !step.Condition || step.Condition(data);
+      (shown ? onRoad : offRoad).insert(step.Answers.begin(), step.Answers.end());
+    }
+  }
+  DataStore answers = data;
+  for (const std::string& key : offRoad) {
+    if (!onRoad.contains(key)) answers.erase(key);
+  }
+  return answers;
 }
 
 Stage MakeStage(std::vector<Step> steps) {

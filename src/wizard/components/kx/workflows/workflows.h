@@ -29,10 +29,25 @@ int CountTotalSteps(const Workflow& workflow);
 // same numbers.
 void NumberSteps(Workflow& workflow);
 
-// MakeStep makes a step of this screen, shown when condition holds (always
-// when it is empty), with its place in the count and its name for jumps.
-Step MakeStep(tui::Model screen, Condition condition = {}, bool excluded = false,
-              std::string name = {});
+// How a step stands in its workflow; every field may be left out.
+struct StepOptions {
+  Condition condition = {};               // shown when it holds; empty: always
+  bool excluded = false;                  // shares the number of the step before it
+  std::string name = {};                  // target of a jump by name
+  std::vector<std::string> answers = {};  // the keys its screen saves as answers
+  bool onRoadAnswers = false;             // its screen runs or reviews the plan
+};
+
+// MakeStep makes a step of this screen placed as the options say.
+Step MakeStep(tui::Model screen, StepOptions options = {});
+
+// AnswersOnRoad is the data store without the answers of the steps whose
+// condition fails for it: a host entered for a database server and then
+// left behind by a smaller plan is no answer of the run. A key that a step
+// on the road also answers stays. The conditions are those the engine
+// evaluates when it steps forward, over the same data; steps that declare
+// no answers are not evaluated (the tool's version check starts a process).
+DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data);
 
 // MakeStage makes a stage of these steps, with no hooks or data.
 Stage MakeStage(std::vector<Step> steps);

@@ -23,6 +23,9 @@ inline constexpr const char* kEnterIntro =
 
 inline constexpr const char* kInvalidLines =
     "\n- The following lines have invalid compiler hostnames: ";
+// With the list's length and the limit.
+inline constexpr const char* kTooLong =
+    "\n- The compiler hostnames take {} characters, more than the {} that fit.";
 inline constexpr const char* kNoValidLine = "\n- Enter at least one valid compiler hostname";
 inline constexpr const char* kAddAnother =
     "\nPress ENTER to add another hostname or CTRL+N to proceed to the next step.";

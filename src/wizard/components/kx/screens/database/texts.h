@@ -1,13 +1,19 @@
 #pragma once
 
-// The database server screen's own words.
+// The database server: its fully qualified host name, saved as
+// "primary_postgresql_host". Shown from 20,000 nodes.
+// The screen is the kit's host-name screen made with these.
+
+#include "wizard/utils/textFieldScreen.h"
 
 namespace ondra::wizard::screens::database {
 
-inline constexpr const char* kTitle = "Install - Database";
-inline constexpr const char* kPrompt = "Enter the hostname for your database server:\n";
-inline constexpr const char* kPlaceholder = "kx-db.example.com";
-inline constexpr const char* kHelpAsset = "database.md";
-inline constexpr const char* kHostKey = "primary_postgresql_host";
+inline constexpr HostNameTexts kTexts = {
+    .title = "Install - Database",
+    .prompt = "Enter the hostname for your database server:\n",
+    .placeholder = "kx-db.example.com",
+    .helpAsset = "database.md",
+    .answerKey = "primary_postgresql_host",
+};
 
 }  // namespace ondra::wizard::screens::database

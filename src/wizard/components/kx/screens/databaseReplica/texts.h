@@ -1,13 +1,19 @@
 #pragma once
 
-// The database server replica screen's own words.
+// The database server replica: its fully qualified host name, saved as
+// "replica_postgresql_host". Shown with a database server and disaster recovery.
+// The screen is the kit's host-name screen made with these.
+
+#include "wizard/utils/textFieldScreen.h"
 
 namespace ondra::wizard::screens::databaseReplica {
 
-inline constexpr const char* kTitle = "Install - Database";
-inline constexpr const char* kPrompt = "Enter the hostname of your database server replica:\n";
-inline constexpr const char* kPlaceholder = "kx-db-replica.example.com";
-inline constexpr const char* kHelpAsset = "databaseReplica.md";
-inline constexpr const char* kHostKey = "replica_postgresql_host";
+inline constexpr HostNameTexts kTexts = {
+    .title = "Install - Database",
+    .prompt = "Enter the hostname of your database server replica:\n",
+    .placeholder = "kx-db-replica.example.com",
+    .helpAsset = "databaseReplica.md",
+    .answerKey = "replica_postgresql_host",
+};
 
 }  // namespace ondra::wizard::screens::databaseReplica

@@ -144,7 +144,8 @@ std::string Model::body() const {
     bool on = static_cast<int>(i) == cursor.position;
     text += on ? "[*] " : "[ ] ";
     text += cursor.choices[i];
-    if (on && cursor.choices[i] == kPasswordRow) text += password.View();
+    // Set off from the label, so the field's prompt does not read as its end.
+    if (on && cursor.choices[i] == kPasswordRow) text += " " + password.View();
     text += '\n';
   }
   if (getIsPasswordSelected() && !validation.password && password.Value().empty()) {

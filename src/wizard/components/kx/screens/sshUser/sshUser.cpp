@@ -16,6 +16,9 @@ TextFieldSpec Spec(const std::string& headerPath) {
   spec.answerKey = kUserKey;
   spec.check = IsValidUsername;
   spec.errorText = kInvalid;
+  spec.emptyErrorText = kMissing;
+  // Once wrong, the field says at every edit whether it is right now.
+  spec.recheckWhileTyping = true;
   spec.hideHelp = true;
   return spec;
 }

@@ -1,7 +1,6 @@
 #include "wizard/components/kx/screens/upgrade/eligibility.h"
 
 #include <mutex>
-#include <optional>
 
 #include "base/semver.h"
 #include "utils/log.h"
@@ -11,13 +10,13 @@ namespace ondra::wizard::screens::upgrade {
 
 namespace {
 
-std::optional<SemVer> ParseRelease(std::string_view text, std::string_view what) {
+// The rule itself logs nothing: the check says once, at error level, which
+// text it could not read.
+void LogUnreadable(std::string_view text, std::string_view what) {
   auto parsed = SemVer::Parse(text);
   if (!parsed) {
     log::Error("error parsing the {} release as a version: {}", what, parsed.error().message());
-    return std::nullopt;
   }
-  return *parsed;
 }
 
 }  // namespace
@@ -26,11 +25,10 @@ Eligibility CheckEligibility(std::string_view installed,
                              const std::vector<version::Release>& releases) {
   if (releases.empty()) return Eligibility::CannotUpgrade;
   if (installed.empty()) return Eligibility::GoOn;
-  // Unreadable, the installed release is older than any release that reads.
-  std::optional<SemVer> current = ParseRelease(installed, "installed");
+  LogUnreadable(installed, "installed");
   for (const auto& release : releases) {
-    std::optional<SemVer> offered = ParseRelease(release.name, "offered");
-    if (offered && (!current || *offered > *current)) return Eligibility::GoOn;
+    LogUnreadable(release.name, "offered");
+    if (version::IsNewerRelease(installed, release.name)) return Eligibility::GoOn;
   }
   return Eligibility::CannotUpgrade;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/semver.h"
 #include "embedded/ondra_release_list.h"
 #include "utils/json_input.h"
 
@@ -20,6 +21,13 @@ Result<std::string> OptionalText(const nlohmann::json& record, const char* key, 
 }
 
 }  // namespace
+
+bool IsNewerRelease(std::string_view installed, std::string_view release) {
+  Result<SemVer> offered = SemVer::Parse(release);
+  if (!offered) return false;
+  Result<SemVer> current = SemVer::Parse(installed);
+  return !current || *offered > *current;
+}
 
 Result<std::vector<Release>> DecodeReleases(std::string_view text) {
   Result<nlohmann::json> decoded = utils::DecodeJson(text);

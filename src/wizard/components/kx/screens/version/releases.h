@@ -26,6 +26,13 @@ Result<std::vector<Release>> DecodeReleases(std::string_view text);
 // FallbackReleases is the list offered when the embedded one is missing.
 std::vector<Release> FallbackReleases();
 
+// IsNewerRelease tells whether release is newer than the installed one, by
+// semantic version (2023.8.10 is newer than 2023.8.9; a pre-release is
+// older than its release). An installed release that does not read as a
+// version, the empty text included, is older than every release that does;
+// a release name that does not read is never newer. Nothing is logged.
+bool IsNewerRelease(std::string_view installed, std::string_view release);
+
 // LoadReleases decodes the embedded "versions.json", in its order; the
 // fallback list when the program carries none. A list that does not decode
 // is an error (a fault of the build, not of the user's input).

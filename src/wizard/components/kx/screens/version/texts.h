@@ -29,4 +29,9 @@ inline constexpr const char* kSameVersion =
     "version in either the leading-edge or LTS release track, ensure that you are running the "
     "latest version of Ondra. You can download the latest version of Ondra from: ";
 
+// Upgrade mode, a release older than the installed one chosen.
+inline constexpr const char* kOlderVersion =
+    "The version you selected is older than your current version, and Kolvex cannot be "
+    "downgraded. Choose a newer version to upgrade to.";
+
 }  // namespace ondra::wizard::screens::version

@@ -79,11 +79,12 @@ void Model::receive(const DataStore& values) {
 }
 
 tui::Cmd Model::onEnter() {
-  if (path == kUpgradeMode && !currentInstalledVersion.empty() &&
-      currentInstalledVersion == cursor.Selected()) {
-    validation = false;
-    return {};
-  }
+  const bool upgrading = path == kUpgradeMode && !currentInstalledVersion.empty();
+  validation = !(upgrading && currentInstalledVersion == cursor.Selected());
+  // The same rule as the eligibility check: Kolvex is never downgraded.
+  downgrade =
+      upgrading && validation && !IsNewerRelease(currentInstalledVersion, cursor.Selected());
+  if (!validation || downgrade) return {};
   return tui::Sequence({SaveDataCmd(dataToSave()), NextScreenCmd()});
 }
 
@@ -140,6 +141,7 @@ std::string Model::body(int width) const {
     text += "\n" + tui::style::Wrap(
                        std::string(kSameVersion) + addresses::kOndraDownloadPage + "\n", width);
   }
+  if (downgrade) text += "\n" + ErrorStyle(tui::style::Wrap(kOlderVersion, width)) + "\n";
   return text;
 }
 

@@ -3,7 +3,7 @@
 // The release choice: which product release to install, or to upgrade to.
 // Built once per workflow with its mode ("install" or "upgrade"), which
 // decides the texts and the key the choice is saved under. In upgrade mode
-// the installed release cannot be chosen again.
+// neither the installed release nor an older one can be chosen.
 
 #include <string>
 #include <utility>
@@ -43,6 +43,8 @@ class Model {
   std::string headerPath;  // "Install" or "Upgrade"
   // False once the user chose the installed release in upgrade mode.
   bool validation = true;
+  // The user chose a release older than the installed one in upgrade mode.
+  bool downgrade = false;
   std::string currentInstalledVersion;
   bool isTrialSet = false;
   bool isTrial = false;
