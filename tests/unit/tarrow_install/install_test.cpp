@@ -23,7 +23,7 @@ std::vector<std::string> Prefixed(std::vector<std::string> own) {
   return args;
 }
 
-TEST(WindowsInstallCommands, CommandLineTableIsPart34s) {
+TEST(WindowsInstallCommands, CommandLineTableRunsMsiexecThenThePowerShellSteps) {
   auto commands = platform::WindowsCommandLineInstallCommands();
   ASSERT_EQ(commands.size(), 4u);
   for (const auto& command : commands) EXPECT_EQ(command.program, "cmd");
@@ -44,7 +44,7 @@ TEST(WindowsInstallCommands, CommandLineTableIsPart34s) {
   EXPECT_EQ(commands[3].failureMessage, "Error setting execution policy: ");
 }
 
-TEST(WindowsInstallCommands, WizardTableIsPart34s) {
+TEST(WindowsInstallCommands, WizardTableRunsTheSameStepsForTheWizard) {
   auto commands = platform::WindowsWizardInstallCommands();
   ASSERT_EQ(commands.size(), 4u);
   for (const auto& command : commands) EXPECT_EQ(command.program, "cmd");
