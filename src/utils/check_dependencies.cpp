@@ -13,14 +13,14 @@
 namespace ondra::utils {
 namespace {
 
-constexpr const char* kTarrow = "tarrow";
+constexpr const char* kTarrowCommand = "tarrow";
 
 }  // namespace
 
 bool CommandExists(const std::string& name) { return platform::FindExecutable(name).has_value(); }
 
 bool CheckDependencies(bool force) {
-  if (CommandExists(kTarrow)) return true;
+  if (CommandExists(kTarrowCommand)) return true;
   if (force) {
     StartTarrowDownload();
     return false;
@@ -54,7 +54,7 @@ bool CheckDependencies(bool force) {
 }
 
 std::string GetTarrowVersion() {
-  auto captured = platform::RunAndCapture(kTarrow, {"--version"});
+  auto captured = platform::RunAndCapture(kTarrowCommand, {"--version"});
   if (!captured) return "";
   std::string text = captured->output;
   auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };

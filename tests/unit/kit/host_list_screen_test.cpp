@@ -21,7 +21,7 @@ using Texts = std::vector<std::string>;
 
 // The messages a command yields, sequences and batches opened into their
 // steps.
-std::vector<tui::Msg> MessagesOf(const tui::Cmd& cmd) {
+std::vector<tui::Msg> HostListMessages(const tui::Cmd& cmd) {
   if (!cmd) return {};
   tui::Msg msg = cmd();
   std::vector<tui::Msg> out;
@@ -30,14 +30,14 @@ std::vector<tui::Msg> MessagesOf(const tui::Cmd& cmd) {
   if (const auto* batch = tui::MsgAs<tui::BatchMsg>(msg)) steps = &batch->cmds;
   if (steps == nullptr) return {std::move(msg)};
   for (const tui::Cmd& step : *steps) {
-    for (tui::Msg& inner : MessagesOf(step)) out.push_back(std::move(inner));
+    for (tui::Msg& inner : HostListMessages(step)) out.push_back(std::move(inner));
   }
   return out;
 }
 
 // The list a command saved, or nothing when it saved nothing.
 std::optional<Texts> SavedList(const tui::Cmd& cmd) {
-  for (const tui::Msg& msg : MessagesOf(cmd)) {
+  for (const tui::Msg& msg : HostListMessages(cmd)) {
     if (const auto* save = tui::MsgAs<SaveDataMsg>(msg)) {
       if (const auto* list = DataAs<Texts>(save->Values, "hosts")) return *list;
     }
@@ -47,13 +47,13 @@ std::optional<Texts> SavedList(const tui::Cmd& cmd) {
 
 template <typename T>
 bool Yields(const tui::Cmd& cmd) {
-  for (const tui::Msg& msg : MessagesOf(cmd)) {
+  for (const tui::Msg& msg : HostListMessages(cmd)) {
     if (tui::MsgAs<T>(msg)) return true;
   }
   return false;
 }
 
-HostListSpec Spec() {
+HostListSpec HostsSpec() {
   HostListSpec spec;
   spec.title = "Install - Hosts";
   spec.listKey = "hosts";
@@ -79,7 +79,7 @@ class HostListLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(HostListLines, CheckedOnNext) {
   const LinesCase& c = GetParam();
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   if (!c.text.empty()) screen.Update(Paste(c.text));
   HostListUpdate update = screen.Update(Key("ctrl+n"));
   EXPECT_TRUE(update.checked);
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostListScreen, InitAsksForTheListAndStartsTheCursor) {
-  HostListScreen screen(Spec());
-  auto msgs = MessagesOf(screen.Init());
+  HostListScreen screen(HostsSpec());
+  auto msgs = HostListMessages(screen.Init());
   ASSERT_EQ(msgs.size(), 2u);
   EXPECT_EQ(std::any_cast<const GetDataMsg&>(msgs[0]).Values,
             (Texts{"hosts", "count", "toggled_controls_state", "totalSteps", "currentStep"}));
@@ -126,7 +126,7 @@ TEST(HostListScreen, InitAsksForTheListAndStartsTheCursor) {
 }
 
 TEST(HostListScreen, EnterBreaksTheLineAndTheAreaGrowsToTenRows) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   EXPECT_EQ(screen.textarea.Height(), 2);
   std::vector<int> heights;
   for (int line = 1; line <= 11; ++line) {
@@ -140,13 +140,13 @@ TEST(HostListScreen, EnterBreaksTheLineAndTheAreaGrowsToTenRows) {
 }
 
 TEST(HostListScreen, ReceivedListFillsTheArea) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   screen.Update(ReceiveDataMsg{{{"hosts", Texts{"a.b", "c.d"}}, {"currentStep", 4}}});
   EXPECT_EQ(screen.textarea.Value(), "a.b\nc.d");
   EXPECT_EQ(screen.textarea.Height(), 3);
   EXPECT_EQ(screen.chrome.StepNumber, 4);
 
-  HostListScreen many(Spec());
+  HostListScreen many(HostsSpec());
   many.Update(ReceiveDataMsg{{{"hosts", Texts(30, "a.b")}}});
   EXPECT_EQ(many.textarea.Height(), kHostListMaxRows);
 }
@@ -154,7 +154,7 @@ TEST(HostListScreen, ReceivedListFillsTheArea) {
 // The area's character limit must not cut a list brought back whole: the
 // cut last name could still be a valid one, and be installed.
 TEST(HostListScreen, ReceivedListLongerThanTheLimitIsKeptWhole) {
-  HostListSpec spec = Spec();
+  HostListSpec spec = HostsSpec();
   spec.charLimit = 20;
   HostListScreen screen(spec);
   Texts hosts = {"first.example.com", "second.example.com", "third.example.com"};
@@ -168,7 +168,7 @@ TEST(HostListScreen, ReceivedListLongerThanTheLimitIsKeptWhole) {
 TEST(HostListScreen, BackAndExitSaveUnchecked) {
   for (const auto& [key, moves] :
        std::vector<std::pair<std::string, bool>>{{"ctrl+b", true}, {"ctrl+e", false}}) {
-    HostListScreen screen(Spec());
+    HostListScreen screen(HostsSpec());
     screen.Update(Paste("bad\n\nok.example.com"));
     HostListUpdate update = screen.Update(Key(key));
     EXPECT_FALSE(update.checked);
@@ -180,13 +180,13 @@ TEST(HostListScreen, BackAndExitSaveUnchecked) {
 }
 
 TEST(HostListScreen, WindowSizeSetsTheAreaWidth) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   screen.Update(tui::WindowSizeMsg{72, 20});
   EXPECT_EQ(screen.textarea.Width(), 72);
 }
 
 TEST(HostListScreen, ViewShowsInvalidLinesAndTheHint) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   std::string empty = tui::style::StripAnsi(screen.View("Enter hosts:\n", "", {80, 24}));
   EXPECT_EQ(empty.find("Press ENTER for another."), std::string::npos) << empty;
   EXPECT_NE(empty.find("Enter hosts:\n>host.example.com"), std::string::npos) << empty;
@@ -205,7 +205,7 @@ TEST(HostListScreen, ViewShowsInvalidLinesAndTheHint) {
 }
 
 TEST(HostListScreen, HelpPageTakesTheKeys) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   screen.Update(Key("ctrl+h"));
   EXPECT_NE(tui::style::StripAnsi(screen.View("", "", {80, 24})).find("Install - Hosts - Help"),
             std::string::npos);

@@ -185,7 +185,7 @@ TEST_F(SshKeyFilePicker, LooksAndFitsBothSizes) {
 
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
     model = model.Update(tui::WindowSizeMsg{size.width, size.height}).first;
-    testing::ExpectFits(model.View(size), size);
+    testing::ExpectFillsTerminal(model.View(size), size);
   }
 }
 

@@ -86,7 +86,7 @@ TEST(SshUser, FitsBothSizesWithTheErrorLine) {
   model = model.Update(ondra::testing::Paste(std::string(120, 'A'))).first;
   Press(model, {"enter"});
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
-    testing::ExpectFits(model.View(size), size);
+    testing::ExpectFillsTerminal(model.View(size), size);
     EXPECT_NE(PlainView(model, size).find(kError), std::string::npos);
   }
 }
