@@ -14,7 +14,7 @@
 namespace ondra::platform {
 namespace {
 
-Error SystemError(std::string_view operation, std::string_view path, int code) {
+Error DirectoryError(std::string_view operation, std::string_view path, int code) {
   return Error(fmt::format("{} {}: {}", operation, path,
                            std::error_code(code, std::system_category()).message()));
 }
@@ -91,13 +91,13 @@ DirectoryEntry Describe(int folder_fd, const std::string& folder, const dirent& 
 
 Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path) {
   std::unique_ptr<DIR, CloseDir> dir(::opendir(path.c_str()));
-  if (!dir) return Fail(SystemError("open", path, errno));
+  if (!dir) return Fail(DirectoryError("open", path, errno));
   std::vector<DirectoryEntry> entries;
   for (;;) {
     errno = 0;
     const dirent* raw = ::readdir(dir.get());
     if (raw == nullptr) {
-      if (errno != 0) return Fail(SystemError("read", path, errno));
+      if (errno != 0) return Fail(DirectoryError("read", path, errno));
       break;
     }
     const std::string_view name = raw->d_name;
@@ -109,7 +109,7 @@ Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path) {
 
 Result<EntryType> PathType(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return Fail(SystemError("stat", path, errno));
+  if (::stat(path.c_str(), &info) != 0) return Fail(DirectoryError("stat", path, errno));
   return TypeOfMode(info.st_mode);
 }
 

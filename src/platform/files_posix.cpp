@@ -11,7 +11,7 @@
 namespace ondra::platform {
 namespace {
 
-Error SystemError(std::string_view operation, std::string_view path, int code) {
+Error FileError(std::string_view operation, std::string_view path, int code) {
   return Error(fmt::format("{} {}: {}", operation, path,
                            std::error_code(code, std::system_category()).message()));
 }
@@ -31,7 +31,7 @@ void CloseQuietly(int& fd) {
 
 Result<InputFile> InputFile::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(SystemError("open", path, errno));
+  if (fd < 0) return Fail(FileError("open", path, errno));
   return InputFile(fd, path);
 }
 
@@ -53,20 +53,20 @@ Result<std::size_t> InputFile::Read(std::span<char> buffer) {
   for (;;) {
     const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
     if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) return Fail(SystemError("read", path_, errno));
+    if (errno != EINTR) return Fail(FileError("read", path_, errno));
   }
 }
 
 Result<std::optional<std::uint64_t>> InputFile::RegularSize() const {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) return Fail(SystemError("stat", path_, errno));
+  if (::fstat(fd_, &info) != 0) return Fail(FileError("stat", path_, errno));
   if (!S_ISREG(info.st_mode)) return std::optional<std::uint64_t>();
   return std::optional<std::uint64_t>(static_cast<std::uint64_t>(info.st_size));
 }
 
 Result<> InputFile::Close() {
   const int fd = std::exchange(fd_, -1);
-  if (fd >= 0 && ::close(fd) != 0) return Fail(SystemError("close", path_, errno));
+  if (fd >= 0 && ::close(fd) != 0) return Fail(FileError("close", path_, errno));
   return {};
 }
 
@@ -103,7 +103,7 @@ Result<> OutputFile::Write(std::string_view data) {
       if (errno == EINTR) continue;
       const int code = errno;
       Discard();
-      return Fail(SystemError("write", name_, code));
+      return Fail(FileError("write", name_, code));
     }
     data.remove_prefix(static_cast<std::size_t>(count));
   }
@@ -115,7 +115,7 @@ Result<> OutputFile::Close() {
   if (fd >= 0 && ::close(fd) != 0) {
     const int code = errno;
     ::unlinkat(folder_fd_, name_.c_str(), 0);
-    return Fail(SystemError("close", name_, code));
+    return Fail(FileError("close", name_, code));
   }
   return {};
 }
@@ -124,7 +124,7 @@ Result<> OutputFile::Close() {
 
 Result<Directory> Directory::Open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Fail(SystemError("open", path, errno));
+  if (fd < 0) return Fail(FileError("open", path, errno));
   return Directory(fd, path);
 }
 
@@ -145,13 +145,13 @@ Directory::~Directory() { CloseQuietly(fd_); }
 Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode, Links links) const {
   const std::string path = Joined(path_, name);
   if (::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
-    return Fail(SystemError("mkdir", path, errno));
+    return Fail(FileError("mkdir", path, errno));
   }
   // O_NOFOLLOW: a symlink in the folder's place fails here (ELOOP or
   // ENOTDIR) instead of leading the extraction somewhere else.
   const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
   const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | follow | O_CLOEXEC);
-  if (fd < 0) return Fail(SystemError("open", path, errno));
+  if (fd < 0) return Fail(FileError("open", path, errno));
   return Directory(fd, path);
 }
 
@@ -163,11 +163,11 @@ Result<OutputFile> Directory::CreateFile(const std::string& name, unsigned mode)
   int fd = ::openat(fd_, name.c_str(), kFlags, static_cast<mode_t>(mode));
   if (fd < 0 && errno == EEXIST) {
     if (::unlinkat(fd_, name.c_str(), 0) != 0) {
-      return Fail(SystemError("open", Joined(path_, name), errno));
+      return Fail(FileError("open", Joined(path_, name), errno));
     }
     fd = ::openat(fd_, name.c_str(), kFlags, static_cast<mode_t>(mode));
   }
-  if (fd < 0) return Fail(SystemError("open", Joined(path_, name), errno));
+  if (fd < 0) return Fail(FileError("open", Joined(path_, name), errno));
   return OutputFile(fd_, fd, name);
 }
 

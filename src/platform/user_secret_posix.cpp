@@ -15,13 +15,13 @@ namespace {
 constexpr const char* kFolder = "/.ondra";
 constexpr const char* kFile = "/session.key";
 
-Error SystemError(std::string_view what, const std::string& path, int code) {
+Error SecretFileError(std::string_view what, const std::string& path, int code) {
   return Error(fmt::format("user secret: {} {}: {}", what, path, std::strerror(code)));
 }
 
 Result<std::string> ReadSecret(const std::string& path, std::size_t size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return Fail(SystemError("open", path, errno));
+  if (fd < 0) return Fail(SecretFileError("open", path, errno));
   struct stat info {};
   std::string secret(size, '\0');
   ssize_t got = -1;
@@ -50,12 +50,12 @@ bool FillRandom(std::string& bytes) {
 // the race its key is kept.
 Result<> CreateSecret(const std::string& folder, const std::string& path, std::size_t size) {
   std::string secret(size, '\0');
-  if (!FillRandom(secret)) return Fail(SystemError("random", path, errno));
+  if (!FillRandom(secret)) return Fail(SecretFileError("random", path, errno));
   std::string pattern = folder + "/.session.keyXXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // permission 0600
-  if (fd < 0) return Fail(SystemError("create", path, errno));
+  if (fd < 0) return Fail(SecretFileError("create", path, errno));
   bool ok = ::write(fd, secret.data(), size) == static_cast<ssize_t>(size) && ::fsync(fd) == 0;
   int code = errno;
   ok = ::close(fd) == 0 && ok;
@@ -64,7 +64,7 @@ Result<> CreateSecret(const std::string& folder, const std::string& path, std::s
     code = errno;
   }
   ::unlink(name.data());
-  if (!ok) return Fail(SystemError("write", path, code));
+  if (!ok) return Fail(SecretFileError("write", path, code));
   return {};
 }
 
@@ -75,7 +75,7 @@ Result<std::string> UserSecret(const std::string& home, std::size_t size) {
   const std::string folder = home + kFolder;
   const std::string path = folder + kFile;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return Fail(SystemError("mkdir", folder, errno));
+    return Fail(SecretFileError("mkdir", folder, errno));
   }
   if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
     if (auto made = CreateSecret(folder, path, size); !made) return Fail(made.error());

@@ -15,7 +15,7 @@
 namespace ondra::utils {
 namespace {
 
-constexpr const char* kTarrow = "tarrow";
+constexpr const char* kTarrowCommand = "tarrow";
 
 // A version is a few characters; more is some other output, kept to a line.
 constexpr std::size_t kLongestShown = 40;
@@ -29,7 +29,7 @@ std::string Trimmed(std::string text) {
 }
 
 Result<std::string> ReadTarrowVersion(std::chrono::milliseconds limit) {
-  auto captured = platform::RunAndCapture(kTarrow, {"--version"}, limit);
+  auto captured = platform::RunAndCapture(kTarrowCommand, {"--version"}, limit);
   if (!captured) return Fail(captured.error());
   if (captured->exitCode != 0) {
     return Fail(fmt::format("tarrow --version ended with status {}", captured->exitCode));
@@ -71,10 +71,10 @@ bool FirstTime(const std::string& version) {
 bool CommandExists(const std::string& name) { return platform::FindExecutable(name).has_value(); }
 
 bool CheckDependencies(bool force) {
-  if (CommandExists(kTarrow)) return true;
+  if (CommandExists(kTarrowCommand)) return true;
   if (force) {
     StartTarrowDownload();
-    return CommandExists(kTarrow);
+    return CommandExists(kTarrowCommand);
   }
   if (!platform::IsTerminal(platform::Stream::In) || !platform::IsTerminal(platform::Stream::Out) ||
       !TarrowScreensLent()) {
@@ -97,7 +97,7 @@ bool CheckDependencies(bool force) {
       break;
     case MenuChoice::Download:
       StartTarrowDownload();
-      return CommandExists(kTarrow);
+      return CommandExists(kTarrowCommand);
     case MenuChoice::Exit:
       break;
   }

@@ -37,7 +37,11 @@ Result<> DownloadWithLines(PackageDownload& job) {
   int shownTenth = -1;
   auto lastBytesLine = std::chrono::steady_clock::now();
   while (!job.Finished()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Wait up to one interval, looking often so that the end is told soon.
+    auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!job.Finished() && std::chrono::steady_clock::now() < due) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     if (job.Finished()) break;
     const auto& progress = job.Progress();
     if (progress.total > 0) {

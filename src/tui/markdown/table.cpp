@@ -58,7 +58,7 @@ std::string Cell(const TableCell* cell, int width) {
          std::string(static_cast<size_t>(missing - before), ' ');
 }
 
-std::string Painted(const std::string& sequence, const std::string& text) {
+std::string PaintedBorder(const std::string& sequence, const std::string& text) {
   return sequence.empty() ? text : sequence + text + "\x1b[0m";
 }
 
@@ -68,7 +68,7 @@ std::string Rule(const std::vector<int>& widths, const std::string& sequence) {
     if (i > 0) rule += "─┼─";
     for (int c = 0; c < widths[i]; ++c) rule += "─";
   }
-  return Painted(sequence, rule);
+  return PaintedBorder(sequence, rule);
 }
 
 std::string Row(const std::vector<TableCell>& row, const std::vector<int>& widths,
@@ -91,7 +91,7 @@ std::vector<std::string> LayoutTable(const Table& table, int width,
   auto widths = NaturalWidths(table);
   if (widths.empty()) return lines;
   FitWidths(widths, width);
-  std::string separator = " " + Painted(borderSequence, "│") + " ";
+  std::string separator = " " + PaintedBorder(borderSequence, "│") + " ";
   for (size_t r = 0; r < table.rows.size(); ++r) {
     lines.push_back(Row(table.rows[r], widths, separator));
     if (r + 1 == table.headerRows) lines.push_back(Rule(widths, borderSequence));

@@ -27,8 +27,6 @@ void SetLastDownloadProblem(std::string problem) {
 
 namespace fs = std::filesystem;
 
-constexpr auto kReportInterval = std::chrono::milliseconds(500);
-
 static_assert(kManualInstallNotice == utils::kManualInstallNoticeText);
 
 // The download in a thread of its own, so that the task can report on it.
@@ -75,7 +73,7 @@ void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace p
     bool screenGone = false;
     while (!download->finished) {
       // Wait up to one interval, looking often so that the end is told soon.
-      auto due = std::chrono::steady_clock::now() + kReportInterval;
+      auto due = std::chrono::steady_clock::now() + place.reportInterval;
       while (!download->finished && std::chrono::steady_clock::now() < due) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }

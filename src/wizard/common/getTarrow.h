@@ -4,6 +4,7 @@
 // tool. They talk to the installation screens only through the channels
 // they are given, and close each channel when they are done with it.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,9 +31,9 @@ inline constexpr std::string_view kManualInstallNotice =
 
 // StartTarrowDownload removes an old package from the working directory and
 // downloads a fresh one in a background task; it returns at once. The task
-// sends the fraction done every 500 ms, then kInstallFinished for a
-// download that succeeded (and whose checksum matched) or kDownloadFailed,
-// and closes the channel.
+// sends the fraction done every 500 ms (TaskPlace::reportInterval), then
+// kInstallFinished for a download that succeeded (and whose checksum
+// matched) or kDownloadFailed, and closes the channel.
 void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions);
 
 // Why the last download failed (empty before any failure): the channel of
@@ -59,6 +60,7 @@ struct TaskPlace {
   utils::TarrowSource source;
   utils::DownloadOptions options;
   bool asRoot = false;
+  std::chrono::milliseconds reportInterval{500};  // between two fractions sent
 };
 TaskPlace DefaultTaskPlace();
 void StartTarrowDownload(std::shared_ptr<Channel<double>> fractions, TaskPlace place);

@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kParams =
+constexpr const char* kPlanParams =
     "{\n\t\"primary_host\": \"kx-primary.example.test\",\n\t\"console_password\": \"s3cret-pw\",\n"
     "\t\"version\": \"2025.8.0\"\n}";
 constexpr const char* kCompact =
@@ -24,7 +24,7 @@ constexpr const char* kCompact =
 
 TEST(PlanCommands, InstallRunsThePlanInTheProjectFolderAndStreamsItsLines) {
   OndraRun run;
-  run.Write("params.json", kParams);
+  run.Write("params.json", kPlanParams);
   auto outcome = run.Run({"install", "params.json"});
   ASSERT_EQ(outcome.status, 0) << outcome.all();
   EXPECT_THAT(run.ToolCalls(), ElementsAre(ElementsAre("--no-host-key-check", "plan", "run",
@@ -60,7 +60,7 @@ TEST(PlanCommands, EachActionRunsItsPlanAndReturnsItsOutcome) {
   };
   for (const auto& c : cases) {
     OndraRun run;
-    run.Write("params.json", kParams);
+    run.Write("params.json", kPlanParams);
     run.SetEnv("TARROW_SIM_SCENARIO", c.scenario);
     auto outcome = run.Run({c.command, "params.json"});
     EXPECT_EQ(outcome.status, c.status) << c.command << " " << c.scenario << "\n" << outcome.all();
@@ -74,7 +74,7 @@ TEST(PlanCommands, EachActionRunsItsPlanAndReturnsItsOutcome) {
 
 TEST(PlanCommands, AMegabyteLineNeitherBlocksNorFloodsTheLog) {
   OndraRun run;
-  run.Write("params.json", kParams);
+  run.Write("params.json", kPlanParams);
   run.SetEnv("TARROW_SIM_SCENARIO", "long-line");
   auto outcome = run.Run({"install", "params.json"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -83,7 +83,7 @@ TEST(PlanCommands, AMegabyteLineNeitherBlocksNorFloodsTheLog) {
 
 TEST(PlanCommands, ToolArgumentsFollowTheParameters) {
   OndraRun run;
-  run.Write("params.json", kParams);
+  run.Write("params.json", kPlanParams);
   auto outcome = run.Run({"install", "params.json", "-t", "verbose", "--tarrow-arg", "user=admin",
                           "-t", "a=b=c", "-t", "run-as=a,b", "-t", ""});
   ASSERT_EQ(outcome.status, 0) << outcome.all();
@@ -97,7 +97,7 @@ TEST(PlanCommands, ToolArgumentsFollowTheParameters) {
 
 TEST(PlanCommands, AByteOrderMarkDoesNotReachTheTool) {
   OndraRun run;
-  run.Write("params.json", std::string("\xEF\xBB\xBF") + kParams);
+  run.Write("params.json", std::string("\xEF\xBB\xBF") + kPlanParams);
   auto outcome = run.Run({"install", "params.json"});
   ASSERT_EQ(outcome.status, 0) << outcome.all();
   EXPECT_THAT(run.ToolCalls(), ElementsAre(ElementsAre("--no-host-key-check", "plan", "run",
@@ -114,7 +114,7 @@ TEST(PlanCommands, AMissingFileIsLoggedWithItsCause) {
 
 TEST(PlanCommands, DebugAddsTheToolsDebugLevelAndNeverShowsAPassword) {
   OndraRun run;
-  run.Write("params.json", kParams);
+  run.Write("params.json", kPlanParams);
   auto outcome = run.Run({"install", "params.json", "--debug", "-t", "password=hunter2-pw"});
   ASSERT_EQ(outcome.status, 0) << outcome.all();
   auto calls = run.ToolCalls();
@@ -131,7 +131,7 @@ TEST(PlanCommands, DebugAddsTheToolsDebugLevelAndNeverShowsAPassword) {
 
 TEST(PlanCommands, TheProjectFolderIsRepairedButExtraFilesStay) {
   OndraRun run;
-  run.Write("params.json", kParams);
+  run.Write("params.json", kPlanParams);
   ASSERT_EQ(run.Run({"backup", "params.json"}).status, 0);
   std::ofstream(run.dir() / ".TProject/tarrow-project.yaml", std::ios::app) << "# edited\n";
   run.Write(".TProject/notes.txt", "mine");
@@ -150,7 +150,7 @@ TEST(PlanCommands, AToolThatIsNotExecutableCountsAsMissing) {
   run.WithoutTool();
   run.SetEnv("PATH", run.dir().string() + ":/usr/bin:/bin");
   run.Write("tarrow", "#!/bin/sh\necho never\n");
-  run.Write("params.json", kParams);
+  run.Write("params.json", kPlanParams);
   auto outcome = run.Run({"install", "params.json"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.err, HasSubstr("Tarrow is not installed"));

@@ -24,7 +24,7 @@ using Texts = std::vector<std::string>;
 
 // The messages a command yields, sequences and batches opened into their
 // steps.
-std::vector<tui::Msg> MessagesOf(const tui::Cmd& cmd) {
+std::vector<tui::Msg> HostListMessages(const tui::Cmd& cmd) {
   if (!cmd) return {};
   tui::Msg msg = cmd();
   std::vector<tui::Msg> out;
@@ -33,14 +33,14 @@ std::vector<tui::Msg> MessagesOf(const tui::Cmd& cmd) {
   if (const auto* batch = tui::MsgAs<tui::BatchMsg>(msg)) steps = &batch->cmds;
   if (steps == nullptr) return {std::move(msg)};
   for (const tui::Cmd& step : *steps) {
-    for (tui::Msg& inner : MessagesOf(step)) out.push_back(std::move(inner));
+    for (tui::Msg& inner : HostListMessages(step)) out.push_back(std::move(inner));
   }
   return out;
 }
 
 // The list a command saved, or nothing when it saved nothing.
 std::optional<Texts> SavedList(const tui::Cmd& cmd) {
-  for (const tui::Msg& msg : MessagesOf(cmd)) {
+  for (const tui::Msg& msg : HostListMessages(cmd)) {
     if (const auto* save = tui::MsgAs<SaveDataMsg>(msg)) {
       if (const auto* list = DataAs<Texts>(save->Values, "hosts")) return *list;
     }
@@ -50,13 +50,13 @@ std::optional<Texts> SavedList(const tui::Cmd& cmd) {
 
 template <typename T>
 bool Yields(const tui::Cmd& cmd) {
-  for (const tui::Msg& msg : MessagesOf(cmd)) {
+  for (const tui::Msg& msg : HostListMessages(cmd)) {
     if (tui::MsgAs<T>(msg)) return true;
   }
   return false;
 }
 
-HostListSpec Spec() {
+HostListSpec HostsSpec() {
   HostListSpec spec;
   spec.title = "Install - Hosts";
   spec.listKey = "hosts";
@@ -87,7 +87,7 @@ class HostListLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(HostListLines, CheckedOnNext) {
   const LinesCase& c = GetParam();
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   if (!c.text.empty()) screen.Update(Paste(c.text));
   HostListUpdate update = screen.Update(Key("ctrl+n"));
   EXPECT_TRUE(update.checked);
@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostListScreen, InitAsksForTheListAndStartsTheCursor) {
-  HostListScreen screen(Spec());
-  auto msgs = MessagesOf(screen.Init());
+  HostListScreen screen(HostsSpec());
+  auto msgs = HostListMessages(screen.Init());
   ASSERT_EQ(msgs.size(), 2u);
   EXPECT_EQ(std::any_cast<const GetDataMsg&>(msgs[0]).Values,
             (Texts{"hosts", "count", "toggled_controls_state", "totalSteps", "currentStep"}));
@@ -134,7 +134,7 @@ TEST(HostListScreen, InitAsksForTheListAndStartsTheCursor) {
 }
 
 TEST(HostListScreen, EnterBreaksTheLineAndTheAreaGrowsToTenRows) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   EXPECT_EQ(screen.textarea.Height(), 2);
   std::vector<int> heights;
   for (int line = 1; line <= 11; ++line) {
@@ -148,13 +148,13 @@ TEST(HostListScreen, EnterBreaksTheLineAndTheAreaGrowsToTenRows) {
 }
 
 TEST(HostListScreen, ReceivedListFillsTheArea) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   screen.Update(ReceiveDataMsg{{{"hosts", Texts{"a.b", "c.d"}}, {"currentStep", 4}}});
   EXPECT_EQ(screen.textarea.Value(), "a.b\nc.d");
   EXPECT_EQ(screen.textarea.Height(), 3);
   EXPECT_EQ(screen.chrome.StepNumber, 4);
 
-  HostListScreen many(Spec());
+  HostListScreen many(HostsSpec());
   many.Update(ReceiveDataMsg{{{"hosts", Texts(30, "a.b")}}});
   EXPECT_EQ(many.textarea.Height(), kHostListMaxRows);
 }
@@ -163,7 +163,7 @@ TEST(HostListScreen, ReceivedListFillsTheArea) {
 // refused as too long: cut, its last name could still be a valid one, be
 // saved and installed, or be reported as an invalid line.
 TEST(HostListScreen, AListLongerThanTheLimitIsRefusedWhole) {
-  HostListSpec spec = Spec();
+  HostListSpec spec = HostsSpec();
   spec.charLimit = 20;
   struct Case {
     const char* name;
@@ -204,7 +204,7 @@ TEST(HostListScreen, AListLongerThanTheLimitIsRefusedWhole) {
 
 // The area takes twice the limit, so that no paste can pass unseen.
 TEST(HostListScreen, TheAreaTakesTwiceTheLimit) {
-  HostListSpec spec = Spec();
+  HostListSpec spec = HostsSpec();
   spec.charLimit = 20;
   HostListScreen screen(spec);
   screen.Update(Paste(std::string(50, 'a')));
@@ -214,7 +214,7 @@ TEST(HostListScreen, TheAreaTakesTwiceTheLimit) {
 // A spec asking for at least one valid name refuses a list without one,
 // and says so until the screen is left.
 TEST(HostListScreen, NoValidLineWhenOneIsWanted) {
-  HostListSpec spec = Spec();
+  HostListSpec spec = HostsSpec();
   spec.noValidLine = "\n- One at least";
   HostListScreen screen(spec);
   HostListUpdate update = screen.Update(Key("ctrl+n"));
@@ -228,7 +228,7 @@ TEST(HostListScreen, NoValidLineWhenOneIsWanted) {
 }
 
 TEST(HostListScreen, IntroFollowsTheReceivedData) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("Enter hosts:\n"), std::string::npos);
   screen.Update(ReceiveDataMsg{{{"count", 3}}});
   EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("Enter 3 hosts:\n>"),
@@ -238,7 +238,7 @@ TEST(HostListScreen, IntroFollowsTheReceivedData) {
 TEST(HostListScreen, BackAndExitSaveUnchecked) {
   for (const auto& [key, moves] :
        std::vector<std::pair<std::string, bool>>{{"ctrl+b", true}, {"ctrl+e", false}}) {
-    HostListScreen screen(Spec());
+    HostListScreen screen(HostsSpec());
     screen.Update(Paste("bad\n\nok.example.com"));
     HostListUpdate update = screen.Update(Key(key));
     EXPECT_FALSE(update.checked);
@@ -250,13 +250,13 @@ TEST(HostListScreen, BackAndExitSaveUnchecked) {
 }
 
 TEST(HostListScreen, WindowSizeSetsTheAreaWidth) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   screen.Update(tui::WindowSizeMsg{72, 20});
   EXPECT_EQ(screen.textarea.Width(), 72);
 }
 
 TEST(HostListScreen, ViewShowsInvalidLinesAndTheHint) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   std::string empty = tui::style::StripAnsi(screen.View({80, 24}));
   EXPECT_EQ(empty.find("Press ENTER for another."), std::string::npos) << empty;
   EXPECT_NE(empty.find("Enter hosts:\n>host.example.com"), std::string::npos) << empty;
@@ -274,7 +274,7 @@ TEST(HostListScreen, ViewShowsInvalidLinesAndTheHint) {
 }
 
 TEST(HostListScreen, HelpPageTakesTheKeys) {
-  HostListScreen screen(Spec());
+  HostListScreen screen(HostsSpec());
   screen.Update(Key("ctrl+h"));
   EXPECT_NE(tui::style::StripAnsi(screen.View({80, 24})).find("Install - Hosts - Help"),
             std::string::npos);

@@ -9,7 +9,7 @@
 namespace ondra::wizard {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> ViewLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {
@@ -41,7 +41,7 @@ TEST_P(MarkdownViewPortTest, FillsTheScreenLessFiveRows) {
   std::string page = MarkdownViewPort(kPage, size);
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page.back(), '\n');
-  std::vector<std::string> lines = Lines(tui::style::StripAnsi(page));
+  std::vector<std::string> lines = ViewLines(tui::style::StripAnsi(page));
   lines.pop_back();  // after the final line break
   EXPECT_EQ(lines.size(), static_cast<size_t>(size.height - 5));
   for (const std::string& line : lines) {
@@ -72,7 +72,7 @@ TEST(InitRendererTest, KeepsLineBreaksAndWrapsFiveColumnsIn) {
   EXPECT_EQ(renderer.options().style, tui::markdown::StyleName::Plain);
   Result<std::string> text = renderer.Render("primary: a.b\nreplica: c.d\n");
   ASSERT_TRUE(text.has_value());
-  std::vector<std::string> lines = Lines(tui::style::StripAnsi(*text));
+  std::vector<std::string> lines = ViewLines(tui::style::StripAnsi(*text));
   ASSERT_EQ(lines.size(), 2u) << *text;
   EXPECT_NE(lines[0].find("primary: a.b"), std::string::npos);
   EXPECT_NE(lines[1].find("replica: c.d"), std::string::npos);

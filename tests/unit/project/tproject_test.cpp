@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using namespace ondra::testing;
 
-const fs::path kSource = fs::path(ONDRA_SOURCE_DIR) / "project";
+const fs::path kProjectFolder = fs::path(ONDRA_SOURCE_DIR) / "project";
 
 bool OwnerExecutable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
@@ -48,7 +48,7 @@ TEST_F(ProjectFolderTest, MissingFolderIsLaidOutFromTheArchive) {
   ASSERT_TRUE(Check());
 
   EXPECT_EQ(ReadText(folder_ / "VERSION"), "1.1.14\n");
-  EXPECT_EQ(Snapshot(folder_), Snapshot(kSource));
+  EXPECT_EQ(Snapshot(folder_), Snapshot(kProjectFolder));
   EXPECT_TRUE(OwnerExecutable(folder_ / "tasks" / "download.sh"));
   EXPECT_FALSE(OwnerExecutable(folder_ / "tasks" / "download.json"));
 }
@@ -71,7 +71,7 @@ TEST_P(DamagedFolderTest, IsReplaced) {
   ASSERT_TRUE(Check());
 
   EXPECT_FALSE(fs::exists(marker_));
-  EXPECT_EQ(Snapshot(folder_), Snapshot(kSource));
+  EXPECT_EQ(Snapshot(folder_), Snapshot(kProjectFolder));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,7 +171,7 @@ TEST_F(ProjectFolderTest, InterruptedLayOutLeavesNoProjectFolder) {
   // The next start throws the leftover away and lays the project out.
   ASSERT_TRUE(Check());
   EXPECT_EQ(Snapshot(temp_.path()).count(".TProject.partial"), 0u);
-  EXPECT_EQ(Snapshot(folder_), Snapshot(kSource));
+  EXPECT_EQ(Snapshot(folder_), Snapshot(kProjectFolder));
 }
 
 TEST_F(ProjectFolderTest, PatherFailureIsWrapped) {

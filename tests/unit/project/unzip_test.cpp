@@ -117,13 +117,13 @@ TEST_F(UnzipTest, ReplacesAFileSymlinkInsteadOfWritingThroughIt) {
 
 // An entry is checked before its file is made, or, when too large to be
 // held at once, its file is removed when the check fails at the end.
-struct DamageCase {
+struct UnzipDamageCase {
   std::string name;
   std::size_t size;
-  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const UnzipDamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class UnzipDamageTest : public UnzipTest, public ::testing::WithParamInterface<DamageCase> {};
+class UnzipDamageTest : public UnzipTest, public ::testing::WithParamInterface<UnzipDamageCase> {};
 
 TEST_P(UnzipDamageTest, DamagedEntryLeavesNoFileBehind) {
   std::string content(GetParam().size, 'x');
@@ -149,8 +149,9 @@ TEST_P(UnzipDamageTest, IntactEntryIsWrittenWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UnzipDamageTest,
-                         ::testing::Values(DamageCase{"Small", 40},
-                                           DamageCase{"LargerThanHeldAtOnce", (4 << 20) + 12'345}),
+                         ::testing::Values(UnzipDamageCase{"Small", 40},
+                                           UnzipDamageCase{"LargerThanHeldAtOnce",
+                                                           (4 << 20) + 12'345}),
                          [](const auto& info) { return info.param.name; });
 
 // A file in an entry's place is replaced by a new one: it takes the entry's

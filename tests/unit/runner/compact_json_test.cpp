@@ -18,7 +18,7 @@ struct CompactCase {
 };
 void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.name; }
 
-class CompactJSONTest : public testing::TestWithParam<CompactCase> {};
+class CompactJSONTest : public ::testing::TestWithParam<CompactCase> {};
 
 TEST_P(CompactJSONTest, RemovesOnlyInsignificantWhiteSpace) {
   EXPECT_EQ(CompactJSON(GetParam().text), GetParam().compact);
@@ -26,7 +26,7 @@ TEST_P(CompactJSONTest, RemovesOnlyInsignificantWhiteSpace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompactJSONTest,
-    testing::Values(
+    ::testing::Values(
         CompactCase{"KeyOrderKept", "{ \"z\": 1,\n  \"a\": 2 }", R"({"z":1,"a":2})"},
         CompactCase{"NumberTextsKept",
                     "{\"a\": 1.50, \"b\": 1e3, \"c\": -0.0, \"d\": 12345678901234567890}",
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A parameters text that is not a JSON object ends the process with status 1.
-class CompactJSONFatal : public testing::TestWithParam<std::string> {};
+class CompactJSONFatal : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CompactJSONFatal, EndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -51,12 +51,12 @@ TEST_P(CompactJSONFatal, EndsTheProcess) {
         log::UseWriter([](std::string_view text) { fputs(std::string(text).c_str(), stderr); });
         CompactJSON(GetParam());
       },
-      testing::ExitedWithCode(1), "Error params isnt a JSON: ");
+      ::testing::ExitedWithCode(1), "Error params isnt a JSON: ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompactJSONFatal,
-                         testing::Values("not json", "[1, 2]", "\"text\"", "",
-                                         "{\"a\":1} trailing"));
+                         ::testing::Values("not json", "[1, 2]", "\"text\"", "",
+                                           "{\"a\":1} trailing"));
 
 // The fatal line says where and why, and never quotes the text around the
 // fault, where a password may stand.
@@ -78,9 +78,9 @@ TEST(CompactJSONFatalLine, NamesThePlaceNotTheText) {
           log::UseWriter([](std::string_view out) { fputs(std::string(out).c_str(), stderr); });
           CompactJSON(text);
         },
-        testing::ExitedWithCode(1),
-        testing::AllOf(testing::EndsWith(line), testing::Not(testing::HasSubstr("Qv7X")),
-                       testing::Not(testing::HasSubstr("9876"))))
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(::testing::EndsWith(line), ::testing::Not(::testing::HasSubstr("Qv7X")),
+                         ::testing::Not(::testing::HasSubstr("9876"))))
         << text;
   }
 }
@@ -98,9 +98,10 @@ TEST(CompactJSONDepth, SixtyFourLevelsPassAndDeeperEndTheProcess) {
           log::UseWriter([](std::string_view out) { fputs(std::string(out).c_str(), stderr); });
           CompactJSON(Nested(depth));
         },
-        testing::ExitedWithCode(1),
-        testing::EndsWith("Error params isnt a JSON: JSON nested deeper than 64 levels at line 1, "
-                          "column 80\n"))
+        ::testing::ExitedWithCode(1),
+        ::testing::EndsWith(
+            "Error params isnt a JSON: JSON nested deeper than 64 levels at line 1, "
+            "column 80\n"))
         << depth;
   }
 }

@@ -11,8 +11,8 @@
 namespace ondra::corvane {
 namespace {
 
-using testing::HasSubstr;
-using testing::Not;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class RunCORVANEActionTest : public testing_support::SimulatorEnv {
  protected:
@@ -36,7 +36,8 @@ struct ActionCase {
 };
 void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.action; }
 
-class EveryAction : public RunCORVANEActionTest, public testing::WithParamInterface<ActionCase> {};
+class EveryAction : public RunCORVANEActionTest,
+                    public ::testing::WithParamInterface<ActionCase> {};
 
 TEST_P(EveryAction, RunsItsPlanWithCompactParameters) {
   ASSERT_TRUE(RunCORVANEAction(GetParam().action, kParams, {}).has_value());
@@ -49,11 +50,11 @@ TEST_P(EveryAction, RunsItsPlanWithCompactParameters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, EveryAction,
-                         testing::Values(ActionCase{"install", "Installing", "corvane::install"},
-                                         ActionCase{"upgrade", "Upgrading", "corvane::upgrade"},
-                                         ActionCase{"convert", "Converting", "corvane::convert"},
-                                         ActionCase{"backup", "Backing up", "corvane::backup"},
-                                         ActionCase{"restore", "Restoring", "corvane::restore"}),
+                         ::testing::Values(ActionCase{"install", "Installing", "corvane::install"},
+                                           ActionCase{"upgrade", "Upgrading", "corvane::upgrade"},
+                                           ActionCase{"convert", "Converting", "corvane::convert"},
+                                           ActionCase{"backup", "Backing up", "corvane::backup"},
+                                           ActionCase{"restore", "Restoring", "corvane::restore"}),
                          [](const auto& info) { return std::string(info.param.action); });
 
 TEST_F(RunCORVANEActionTest, LogsEveryLineWithItsTimeThenTheClosingParagraph) {
@@ -159,7 +160,7 @@ TEST_F(RunCORVANEActionTest, ParametersThatAreNotAnObjectEndTheProcess) {
         log::UseWriter([](std::string_view text) { fputs(std::string(text).c_str(), stderr); });
         (void)RunCORVANEAction("install", "[1]", {});
       },
-      testing::ExitedWithCode(1), "Error params isnt a JSON");
+      ::testing::ExitedWithCode(1), "Error params isnt a JSON");
   EXPECT_FALSE(std::filesystem::exists(RecordPath())) << "the tool never ran";
 }
 

@@ -13,9 +13,9 @@
 namespace ondra::utils {
 namespace {
 
-using testing::ElementsAre;
-using testing::HasSubstr;
-using testing::UnorderedElementsAre;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
 using testing_support::Drain;
 
 class ExecTarrowCommandTest : public testing_support::SimulatorEnv {
@@ -64,7 +64,8 @@ struct OutputCase {
 };
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.scenario; }
 
-class ToolOutput : public ExecTarrowCommandTest, public testing::WithParamInterface<OutputCase> {};
+class ToolOutput : public ExecTarrowCommandTest,
+                   public ::testing::WithParamInterface<OutputCase> {};
 
 TEST_P(ToolOutput, ArrivesAsLines) {
   Scenario(GetParam().scenario);
@@ -76,16 +77,15 @@ TEST_P(ToolOutput, ArrivesAsLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ToolOutput,
-    testing::Values(OutputCase{"no-line-end", {"first", "last without line end"}, 0},
-                    OutputCase{"silent", {}, 0},
-                    OutputCase{"non-utf8", {"caf\xe9 \xff\xfe\x80 bytes"}, 0},
-                    OutputCase{"long-line",
-                               {"Starting: plan with a long line", std::string(kMaxLineBytes, 'x'),
-                                "Finished: plan with a long line"},
-                               0},
-                    OutputCase{"killed",
-                               {"Starting: plan corvane::install"},
-                               platform::kExitCodeSignalBase + 9}),
+    ::testing::Values(
+        OutputCase{"no-line-end", {"first", "last without line end"}, 0},
+        OutputCase{"silent", {}, 0}, OutputCase{"non-utf8", {"caf\xe9 \xff\xfe\x80 bytes"}, 0},
+        OutputCase{"long-line",
+                   {"Starting: plan with a long line", std::string(kMaxLineBytes, 'x'),
+                    "Finished: plan with a long line"},
+                   0},
+        OutputCase{
+            "killed", {"Starting: plan corvane::install"}, platform::kExitCodeSignalBase + 9}),
     [](const auto& info) {
       std::string name = info.param.scenario;
       std::replace(name.begin(), name.end(), '-', '_');
@@ -97,7 +97,7 @@ TEST_F(ExecTarrowCommandTest, ReportsTheToolsExitCode) {
   platform::SetEnv("TARROW_SIM_EXIT_CODE", "3", true);
   auto drained = RunPlan();
   EXPECT_EQ(drained.exitCode, 3);
-  EXPECT_THAT(drained.lines, testing::Contains("Failed: plan corvane::install"));
+  EXPECT_THAT(drained.lines, ::testing::Contains("Failed: plan corvane::install"));
 }
 
 TEST_F(ExecTarrowCommandTest, MissingToolClosesWithoutLinesAndMinusOne) {
@@ -142,8 +142,8 @@ TEST_F(ExecTarrowCommandTest, DebugLineMasksPasswords) {
                              "corvane::install --params {} --password ******** --log-level debug"));
   EXPECT_THAT(log,
               HasSubstr(R"(--params {"a":1,"console_password" : "********"} --log-level debug)"));
-  EXPECT_THAT(log, testing::Not(HasSubstr("hunter2")));
-  EXPECT_THAT(log, testing::Not(HasSubstr("s3cret")));
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("hunter2")));
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("s3cret")));
   // The tool itself still gets the real values.
   EXPECT_THAT(RecordedLines(RecordPath()).front(), HasSubstr("hunter2"));
 }

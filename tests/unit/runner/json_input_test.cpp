@@ -11,8 +11,8 @@
 namespace ondra::utils {
 namespace {
 
-using testing::HasSubstr;
-using testing::Not;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct BrokenText {
   const char* name;
@@ -22,7 +22,7 @@ struct BrokenText {
 
 void PrintTo(const BrokenText& c, std::ostream* out) { *out << c.name; }
 
-class DecodeJsonFails : public testing::TestWithParam<BrokenText> {};
+class DecodeJsonFails : public ::testing::TestWithParam<BrokenText> {};
 
 // Every text holds "Qv7Xj2" where the library would quote it.
 TEST_P(DecodeJsonFails, WithThePlaceAndKindOnly) {
@@ -34,7 +34,7 @@ TEST_P(DecodeJsonFails, WithThePlaceAndKindOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeJsonFails,
-    testing::Values(
+    ::testing::Values(
         BrokenText{"Unterminated", R"({"p":"Qv7Xj2)",
                    "syntax error at line 1, column 13: unterminated string"},
         BrokenText{"ControlCharacter", "{\"p\":\"Qv7Xj2\t\"}",
@@ -83,7 +83,7 @@ TEST(CheckJsonShape, CountsBracketsOutsideStringsOnly) {
   for (const auto& [name, text] : refused) {
     auto shape = CheckJsonShape(text);
     ASSERT_FALSE(shape) << name;
-    EXPECT_THAT(shape.error().message(), testing::StartsWith("JSON nested deeper than 64 levels"))
+    EXPECT_THAT(shape.error().message(), ::testing::StartsWith("JSON nested deeper than 64 levels"))
         << name;
   }
 }

@@ -9,8 +9,8 @@
 namespace ondra::utils {
 namespace {
 
-using testing::HasSubstr;
-using testing::StartsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 TEST(FromPlanOutput, DecodesTheOneRecord) {
   auto record = FromPlanOutput(
@@ -50,7 +50,7 @@ struct BadLine {
 
 void PrintTo(const BadLine& line, std::ostream* out) { *out << line.name; }
 
-class FromPlanOutputFails : public testing::TestWithParam<BadLine> {};
+class FromPlanOutputFails : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(FromPlanOutputFails, WithTheRightError) {
   auto record = FromPlanOutput(GetParam().line);
@@ -69,18 +69,17 @@ const std::string kNotSingle = "expected get infra summary to return a single ob
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FromPlanOutputFails,
-    testing::Values(BadLine{"EmptyArray", "[]", kNotSingle},
-                    BadLine{"TwoRecords", R"([{"status":"a"},{"status":"b"}])", kNotSingle},
-                    BadLine{"NotJson", "Finished: plan", kUnmarshal},
-                    BadLine{"EmptyText", "", kUnmarshal},
-                    BadLine{"ObjectNotArray", R"({"status":"success"})", kUnmarshal},
-                    BadLine{"TextOfWrongType", R"([{"status":1}])", kUnmarshal},
-                    BadLine{"ValueNotObject", R"([{"value":"x"}])", kUnmarshal},
-                    BadLine{"BoolOfWrongType", R"([{"value":{"convert_required":"yes"}}])",
-                            kUnmarshal},
-                    BadLine{"ListOfWrongType", R"([{"value":{"compilers":"c1"}}])", kUnmarshal},
-                    BadLine{"ListItemOfWrongType", R"([{"value":{"compilers":[1]}}])", kUnmarshal},
-                    BadLine{"RecordNotObject", "[1]", kUnmarshal}),
+    ::testing::Values(
+        BadLine{"EmptyArray", "[]", kNotSingle},
+        BadLine{"TwoRecords", R"([{"status":"a"},{"status":"b"}])", kNotSingle},
+        BadLine{"NotJson", "Finished: plan", kUnmarshal}, BadLine{"EmptyText", "", kUnmarshal},
+        BadLine{"ObjectNotArray", R"({"status":"success"})", kUnmarshal},
+        BadLine{"TextOfWrongType", R"([{"status":1}])", kUnmarshal},
+        BadLine{"ValueNotObject", R"([{"value":"x"}])", kUnmarshal},
+        BadLine{"BoolOfWrongType", R"([{"value":{"convert_required":"yes"}}])", kUnmarshal},
+        BadLine{"ListOfWrongType", R"([{"value":{"compilers":"c1"}}])", kUnmarshal},
+        BadLine{"ListItemOfWrongType", R"([{"value":{"compilers":[1]}}])", kUnmarshal},
+        BadLine{"RecordNotObject", "[1]", kUnmarshal}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The record itself is the second level; "value" the third.

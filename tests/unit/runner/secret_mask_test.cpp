@@ -13,7 +13,7 @@ struct MaskCase {
 
 void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.name; }
 
-class MaskParamsTest : public testing::TestWithParam<MaskCase> {};
+class MaskParamsTest : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(MaskParamsTest, HidesTheConsolePassword) {
   EXPECT_EQ(MaskParams(GetParam().params), GetParam().masked);
@@ -21,7 +21,7 @@ TEST_P(MaskParamsTest, HidesTheConsolePassword) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaskParamsTest,
-    testing::Values(
+    ::testing::Values(
         MaskCase{"Compact", R"({"a":1,"console_password":"pw","b":2})",
                  R"({"a":1,"console_password":"********","b":2})"},
         MaskCase{"Spaced", "{ \"console_password\" \n:\t \"p w\" }",

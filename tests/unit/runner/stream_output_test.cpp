@@ -47,37 +47,37 @@ struct SplitCase {
 };
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
-class StreamOutput : public testing::TestWithParam<SplitCase> {};
+class StreamOutput : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(StreamOutput, SplitsLines) { EXPECT_EQ(Lines(GetParam().chunks), GetParam().lines); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamOutput,
-    testing::Values(SplitCase{"Empty", {}, {}}, SplitCase{"OneLine", {"hello\n"}, {"hello"}},
-                    SplitCase{"LastLineWithoutEnd", {"a\nb"}, {"a", "b"}},
-                    SplitCase{"CarriageReturnBeforeEndDropped", {"a\r\nb\r\n"}, {"a", "b"}},
-                    SplitCase{"OnlyOneCarriageReturnDropped", {"a\r\r\n"}, {"a\r"}},
-                    SplitCase{"CarriageReturnInsideKept", {"a\rb\n"}, {"a\rb"}},
-                    SplitCase{"CarriageReturnAtEndOfStreamDropped", {"a\r"}, {"a"}},
-                    SplitCase{"EmptyLinesKept", {"\n\nx\n"}, {"", "", "x"}},
-                    SplitCase{
-                        "LineSplitAcrossChunks", {"hel", "lo\nwor", "ld\n"}, {"hello", "world"}},
-                    SplitCase{"CarriageReturnAndEndInSeparateChunks", {"a\r", "\nb"}, {"a", "b"}},
-                    SplitCase{"BytesPassUnchanged",
-                              {std::string("\xff\xfe\x00z\n", 5)},
-                              {std::string("\xff\xfe\x00z", 4)}},
-                    SplitCase{"LineAtTheLimitKeptWhole",
-                              {std::string(kMaxLineBytes, 'x') + "\r\nnext\n"},
-                              {std::string(kMaxLineBytes, 'x'), "next"}},
-                    SplitCase{"LongerLineCutAndRestDropped",
-                              {"before\n" + std::string(kMaxLineBytes + 1, 'x') + "\nafter\n"},
-                              {"before", std::string(kMaxLineBytes, 'x'), "after"}},
-                    SplitCase{"MegabyteLineCutAndReadingGoesOn",
-                              {std::string(1 << 20, 'y') + "\n", "after\n"},
-                              {std::string(kMaxLineBytes, 'y'), "after"}},
-                    SplitCase{"LongLineWithoutEndCut",
-                              {std::string(3 * kMaxLineBytes, 'z')},
-                              {std::string(kMaxLineBytes, 'z')}}),
+    ::testing::Values(SplitCase{"Empty", {}, {}}, SplitCase{"OneLine", {"hello\n"}, {"hello"}},
+                      SplitCase{"LastLineWithoutEnd", {"a\nb"}, {"a", "b"}},
+                      SplitCase{"CarriageReturnBeforeEndDropped", {"a\r\nb\r\n"}, {"a", "b"}},
+                      SplitCase{"OnlyOneCarriageReturnDropped", {"a\r\r\n"}, {"a\r"}},
+                      SplitCase{"CarriageReturnInsideKept", {"a\rb\n"}, {"a\rb"}},
+                      SplitCase{"CarriageReturnAtEndOfStreamDropped", {"a\r"}, {"a"}},
+                      SplitCase{"EmptyLinesKept", {"\n\nx\n"}, {"", "", "x"}},
+                      SplitCase{
+                          "LineSplitAcrossChunks", {"hel", "lo\nwor", "ld\n"}, {"hello", "world"}},
+                      SplitCase{"CarriageReturnAndEndInSeparateChunks", {"a\r", "\nb"}, {"a", "b"}},
+                      SplitCase{"BytesPassUnchanged",
+                                {std::string("\xff\xfe\x00z\n", 5)},
+                                {std::string("\xff\xfe\x00z", 4)}},
+                      SplitCase{"LineAtTheLimitKeptWhole",
+                                {std::string(kMaxLineBytes, 'x') + "\r\nnext\n"},
+                                {std::string(kMaxLineBytes, 'x'), "next"}},
+                      SplitCase{"LongerLineCutAndRestDropped",
+                                {"before\n" + std::string(kMaxLineBytes + 1, 'x') + "\nafter\n"},
+                                {"before", std::string(kMaxLineBytes, 'x'), "after"}},
+                      SplitCase{"MegabyteLineCutAndReadingGoesOn",
+                                {std::string(1 << 20, 'y') + "\n", "after\n"},
+                                {std::string(kMaxLineBytes, 'y'), "after"}},
+                      SplitCase{"LongLineWithoutEndCut",
+                                {std::string(3 * kMaxLineBytes, 'z')},
+                                {std::string(kMaxLineBytes, 'z')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StreamOutputClosed, KeepsDrainingWhenTheChannelIsClosed) {

@@ -69,7 +69,7 @@ inline std::string PlainView(const auto& model, ScreenSize size = {100, 30}) {
   return tui::style::StripAnsi(model.View(size));
 }
 
-inline std::vector<std::string> Lines(const std::string& view) {
+inline std::vector<std::string> LinesOf(const std::string& view) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = view.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -80,8 +80,8 @@ inline std::vector<std::string> Lines(const std::string& view) {
 }
 
 // The screen fills the terminal exactly and no line runs past its edge.
-inline void ExpectFits(const std::string& view, ScreenSize size) {
-  std::vector<std::string> lines = Lines(tui::style::StripAnsi(view));
+inline void ExpectFillsTerminal(const std::string& view, ScreenSize size) {
+  std::vector<std::string> lines = LinesOf(tui::style::StripAnsi(view));
   EXPECT_EQ(static_cast<int>(lines.size()), size.height) << view;
   for (const std::string& line : lines) {
     EXPECT_LE(tui::style::Width(line), size.width) << ondra::testing::CaseText(line);
@@ -152,7 +152,7 @@ void ExpectLooks(Make make, const HostScreenTexts& texts) {
   model = model.Update(ondra::testing::Paste(NameOfLength(253) + "_")).first;
   Press(model, {"enter"});
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
-    ExpectFits(model.View(size), size);
+    ExpectFillsTerminal(model.View(size), size);
     // The error says what is wanted, wrapped or not.
     std::string flat = PlainView(model, size);
     std::replace(flat.begin(), flat.end(), '\n', ' ');

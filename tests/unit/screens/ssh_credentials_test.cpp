@@ -232,7 +232,7 @@ TEST(SshCredentials, TitleHelpPageAndSizes) {
     EXPECT_TRUE(Shows(model, "CTRL+H"));
     Press(model, {"up", "enter"});
     for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
-      testing::ExpectFits(model.View(size), size);
+      testing::ExpectFillsTerminal(model.View(size), size);
     }
     Press(model, {"ctrl+h"});
     std::string help = PlainView(model);

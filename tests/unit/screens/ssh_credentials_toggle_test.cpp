@@ -99,7 +99,7 @@ TEST(SshCredentialsToggle, TitleAndTextsFollowTheWorkflow) {
         std::string::npos)
         << view;
     for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
-      testing::ExpectFits(model.View(size), size);
+      testing::ExpectFillsTerminal(model.View(size), size);
     }
   }
 }

@@ -181,11 +181,11 @@ TEST_F(SshKeyFilePicker, LooksAndFitsBothSizes) {
     size_t lineStart = view.rfind('\n', at) + 1;
     EXPECT_NE(view.substr(lineStart, at - lineStart).find("│"), std::string::npos) << legend;
   }
-  EXPECT_EQ(testing::Lines(view).back(), "CTRL+B: back");
+  EXPECT_EQ(testing::LinesOf(view).back(), "CTRL+B: back");
 
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
     model = model.Update(tui::WindowSizeMsg{size.width, size.height}).first;
-    testing::ExpectFits(model.View(size), size);
+    testing::ExpectFillsTerminal(model.View(size), size);
   }
 }
 

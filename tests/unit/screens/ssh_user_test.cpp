@@ -131,7 +131,7 @@ TEST(SshUser, FitsBothSizesWithTheErrorLine) {
   model = model.Update(ondra::testing::Paste(std::string(120, 'A'))).first;
   Press(model, {"enter"});
   for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
-    testing::ExpectFits(model.View(size), size);
+    testing::ExpectFillsTerminal(model.View(size), size);
     EXPECT_NE(Flat(model, size).find(kWrong), std::string::npos);
   }
 }

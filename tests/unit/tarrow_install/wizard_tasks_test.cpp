@@ -41,8 +41,12 @@ class WizardTasks : public TarrowTest {
     place.source = Source();
     place.options = QuickOptions();
     place.asRoot = asRoot;
+    place.reportInterval = kReportInterval;
     return place;
   }
+  // A fifth of the screen's interval, so that a download of half a second
+  // shows several reports.
+  static constexpr std::chrono::milliseconds kReportInterval{100};
 
   // Every fraction until the channel closes (at most 30 s).
   std::vector<double> AllFractions(Channel<double>& fractions) {
@@ -59,12 +63,12 @@ class WizardTasks : public TarrowTest {
   }
 };
 
-TEST_F(WizardTasks, DownloadSendsGrowingFractionsEvery500msThenOne) {
+TEST_F(WizardTasks, DownloadSendsGrowingFractionsEveryIntervalThenOne) {
   LoopbackHttpServer::Response slow;
   slow.body = PackageBytes(100'000);
   slow.mode = LoopbackHttpServer::Mode::Slow;
   slow.chunk = 10'000;
-  slow.pause = std::chrono::milliseconds(250);  // about 2.3 s in all
+  slow.pause = std::chrono::milliseconds(60);  // about 0.55 s in all
   Publish(slow.body);
   server_.Serve(kPackagePath, slow);
   // An old package is removed first: the wizard always downloads.
@@ -86,8 +90,8 @@ TEST_F(WizardTasks, DownloadSendsGrowingFractionsEvery500msThenOne) {
     EXPECT_LT(f, 1.0);
   }
   EXPECT_GT(progress.back(), 0.0);
-  // One report every 500 ms: about the download's time over 500 ms of them.
-  auto expected = std::chrono::duration_cast<std::chrono::milliseconds>(took).count() / 500;
+  // One report every interval: about the download's time over the interval.
+  auto expected = std::chrono::duration_cast<std::chrono::milliseconds>(took) / kReportInterval;
   EXPECT_LE(static_cast<long>(progress.size()), expected + 1);
   EXPECT_GE(static_cast<long>(progress.size()), expected - 2);
   EXPECT_EQ(ReadAll(Work() / kPackageName), slow.body);

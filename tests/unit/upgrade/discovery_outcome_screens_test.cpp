@@ -19,9 +19,10 @@ namespace dt = discovery_testing;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::vector<version::Release> kCarried = {{"2025.8.0", "January 2026", "latest"},
-                                                {"2023.8.8", "August 2024", "long-term support"},
-                                                {"2021.7.9", "July 2022", ""}};
+const std::vector<version::Release> kCarriedReleases = {
+    {"2025.8.0", "January 2026", "latest"},
+    {"2023.8.8", "August 2024", "long-term support"},
+    {"2021.7.9", "July 2022", ""}};
 
 details Newest(bool convert) {
   details record;
@@ -32,7 +33,7 @@ details Newest(bool convert) {
 }
 
 cantUpgrade::Model CantUpgradeWithData(details record) {
-  cantUpgrade::Model model = cantUpgrade::NewModel(std::move(record), kCarried);
+  cantUpgrade::Model model = cantUpgrade::NewModel(std::move(record), kCarriedReleases);
   return model
       .Update(ReceiveDataMsg{
           {{"toggled_controls_state", false},
@@ -41,7 +42,7 @@ cantUpgrade::Model CantUpgradeWithData(details record) {
 }
 
 TEST(DiscoveryCantUpgrade, MainPageListsEveryCarriedRelease) {
-  cantUpgrade::Model model = cantUpgrade::NewModel(Newest(false), kCarried);
+  cantUpgrade::Model model = cantUpgrade::NewModel(Newest(false), kCarriedReleases);
   EXPECT_EQ(dt::Outcome(model.Init()),
             (std::vector<std::string>{"clear", "get:toggled_controls_state,config"}));
   model = CantUpgradeWithData(Newest(false));
@@ -55,7 +56,7 @@ TEST(DiscoveryCantUpgrade, MainPageListsEveryCarriedRelease) {
     EXPECT_THAT(flat, HasSubstr("The Kolvex versions available in Ondra 1.4.0 are older than your "
                                 "currently installed Kolvex version."));
     EXPECT_THAT(flat, HasSubstr("Available Kolvex Versions in Ondra 1.4.0"));
-    for (const auto& release : kCarried) {
+    for (const auto& release : kCarriedReleases) {
       EXPECT_THAT(view, HasSubstr("- Version: " + release.name +
                                   "\n Release Date: " + release.releaseDate + "\n"));
     }

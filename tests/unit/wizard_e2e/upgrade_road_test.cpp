@@ -20,14 +20,16 @@ class UpgradeRoad : public WizardRoad {};
 const Visit kWelcomeUpgrade{"Welcome to Ostrand Installation Manager", 0, "", {"down", "enter"}};
 const Visit kPrimary{
     "Upgrade - Primary server", 11, "Enter the hostname", {"=kx.example.com", "enter"}};
-const Visit kNoSsh{"Upgrade - SSH credentials", 22, "Is SSH authentication", {"down", "enter"}};
+const Visit kNoSshUpgrade{
+    "Upgrade - SSH credentials", 22, "Is SSH authentication", {"down", "enter"}};
 const Visit kCurrent{
     "Upgrade - Current installation information", 56, "retrieved successfully", {"enter"}};
-const Visit kVersion{"Upgrade - Version", 67, "2025.8.0", {"enter"}};
-const Visit kDirect{"Upgrade - Upgrade method", 78, "direct upgrade", {"down", "enter"}};
+const Visit kVersionUpgrade{"Upgrade - Version", 67, "2025.8.0", {"enter"}};
+const Visit kDirectUpgrade{"Upgrade - Upgrade method", 78, "direct upgrade", {"down", "enter"}};
 const Visit kReview{
     "Upgrade - Review and upgrade", 89, "Press ENTER to run the upgrade", {"enter"}};
-const Visit kSuccess{"Upgrade - Review and upgrade", 0, "You successfully upgraded Kolvex!", {}};
+const Visit kSuccessUpgrade{
+    "Upgrade - Review and upgrade", 0, "You successfully upgraded Kolvex!", {}};
 
 // What discovery finds: the installed release, and whether it needs the
 // conversion first.
@@ -42,7 +44,8 @@ std::map<std::string, std::string> Installed(const std::string& release, bool co
 // the warning page about host keys, which "esc" leaves.
 TEST_F(UpgradeRoad, PlainUpgradeToSuccessWithTheWarningPage) {
   Terminal& t = Start("success", 100, 30, Installed("2021.7.9"));
-  Walk(t, {kWelcomeUpgrade, kPrimary, kNoSsh, kCurrent, kVersion, kDirect, kReview, kSuccess});
+  Walk(t, {kWelcomeUpgrade, kPrimary, kNoSshUpgrade, kCurrent, kVersionUpgrade, kDirectUpgrade,
+           kReview, kSuccessUpgrade});
   EXPECT_NE(t.Screen().find("https://kx.example.com"), std::string::npos) << t.Screen();
   EXPECT_NE(t.Screen().find("CTRL+W: Warning"), std::string::npos) << t.Screen();
   auto runs = PlanRuns("corvane::upgrade");
@@ -75,10 +78,10 @@ TEST_F(UpgradeRoad, UpgradeWithAPasswordAndNoWarning) {
             "Select an option",
             {std::string("=") + kSshPassword, "enter"}},
            kCurrent,
-           kVersion,
-           kDirect,
+           kVersionUpgrade,
+           kDirectUpgrade,
            kReview,
-           kSuccess});
+           kSuccessUpgrade});
   EXPECT_EQ(t.Screen().find("CTRL+W"), std::string::npos) << t.Screen();
   for (const char* plan : {"installer::get_infra_summary", "corvane::upgrade"}) {
     auto runs = PlanRuns(plan);
@@ -103,7 +106,7 @@ TEST_F(UpgradeRoad, ConversionRoadToTheReleaseScreen) {
                       R"(,"replica_host":"replica.example.com","compilers":["c1.example.com"])"));
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
-           kNoSsh,
+           kNoSshUpgrade,
            {"Upgrade - Installation conversion required",
             44,
             "Primary server replica: replica.example.com",
@@ -118,7 +121,7 @@ TEST_F(UpgradeRoad, ConversionRoadToTheReleaseScreen) {
             {"backspace", "backspace", "backspace", "backspace", "backspace", "backspace",
              "backspace", "=CONVERT", "enter"}},
            {"Upgrade - Converting installation", 56, "Would you like to continue", {"enter"}},
-           kVersion});
+           kVersionUpgrade});
   auto runs = PlanRuns("corvane::convert");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_NE(ParamsOf(runs[0]).find(R"("primary_host":"kx.example.com")"), std::string::npos)
@@ -132,7 +135,7 @@ TEST_F(UpgradeRoad, CannotUpgradeShowsItsDetails) {
   Terminal& t = Start("success", 100, 30, Installed("2025.8.0"));
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
-           kNoSsh,
+           kNoSshUpgrade,
            {"Upgrade - Current installation information - Details",
             0,
             "Unable to proceed with upgrade",
@@ -153,7 +156,7 @@ TEST_F(UpgradeRoad, DiscoveryFailureRetryAndTheJumpBack) {
                       {{"TARROW_SIM_PLAN_SCENARIOS", "installer::get_infra_summary=fail"}});
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
-           kNoSsh,
+           kNoSshUpgrade,
            {"Upgrade - Current installation information",
             0,
             "It was not possible to fetch the required information",
@@ -170,7 +173,7 @@ TEST_F(UpgradeRoad, BackFromTheCurrentInstallationToTheSshStep) {
   Terminal& t = Start("success", 100, 30, Installed("2023.8.8"));
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
-           kNoSsh,
+           kNoSshUpgrade,
            {"Upgrade - Current installation information", 56, "retrieved successfully", {"ctrl+b"}},
            {"Upgrade - SSH credentials", 22, "Select an option", {}}});
   Leave(t);
@@ -186,15 +189,15 @@ TEST_F(UpgradeRoad, UpgradeFailureAndBothRetries) {
   const Visit failed{"Upgrade - Review and upgrade", 0, "Your upgrade is incomplete.", {"ctrl+r"}};
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
-           kNoSsh,
+           kNoSshUpgrade,
            kCurrent,
-           kVersion,
-           kDirect,
+           kVersionUpgrade,
+           kDirectUpgrade,
            kReview,
            failed,
            {"Retry upgrade", 0, "No, I want to review", {"down", "enter"}},
-           kVersion,
-           kDirect,
+           kVersionUpgrade,
+           kDirectUpgrade,
            kReview,
            failed,
            {"Retry upgrade", 0, "Yes, I want to start a new upgrade setup.", {"enter"}},
@@ -236,7 +239,7 @@ TEST_F(UpgradeRoad, TarrowTooOldAndItsDownloadFails) {
       {{"TARROW_SIM_VERSION", "3.16.0"}, {"ONDRA_TARROW_DOWNLOAD_URL", "http://127.0.0.1:1"}});
   Walk(t, {kWelcomeUpgrade,
            kPrimary,
-           kNoSsh,
+           kNoSshUpgrade,
            {"Upgrade - Install Ostrand Tarrow", 33, "Yes, install Tarrow", {"down", "enter"}},
            {"Upgrade - Install Ostrand Tarrow", 33, "3.16.0 is not supported", {"up", "enter"}},
            // The failure says why, not only that the connection may be down.
