@@ -17,7 +17,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kParams = R"({"primary_host":"kx-primary.example.test"})";
+constexpr const char* kValidParams = R"({"primary_host":"kx-primary.example.test"})";
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -142,7 +142,7 @@ class ExitStatus : public ::testing::TestWithParam<ExitCase> {};
 TEST_P(ExitStatus, SaysWhyOnStandardError) {
   const ExitCase& c = GetParam();
   OndraRun run;
-  run.Write("p.json", kParams);
+  run.Write("p.json", kValidParams);
   if (!c.withTool) run.WithoutTool();
   for (const auto& [name, value] : c.env) run.SetEnv(name, value);
   auto outcome = run.Run(c.args);

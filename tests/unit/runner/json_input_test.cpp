@@ -129,7 +129,7 @@ const Trailer kTrailers[] = {
     {"WhiteSpaceOnly", " \t\r\n", ""},
 };
 
-class DecodersRead : public testing::TestWithParam<Trailer> {};
+class DecodersRead : public ::testing::TestWithParam<Trailer> {};
 
 TEST_P(DecodersRead, ToTheEndOfTheText) {
   const Trailer& c = GetParam();
@@ -155,7 +155,7 @@ TEST_P(DecodersRead, ToTheEndOfTheText) {
   EXPECT_EQ(wizard::session::DecodeSession(session, {}).has_value(), valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecodersRead, testing::ValuesIn(kTrailers),
+INSTANTIATE_TEST_SUITE_P(Table, DecodersRead, ::testing::ValuesIn(kTrailers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodeJson, AFaultBeforeANulIsToldAsItIs) {
@@ -167,7 +167,7 @@ TEST(DecodeJson, AFaultBeforeANulIsToldAsItIs) {
   for (std::string text : {"{\"p\":\"a\0b\"}"s, "{\"p\":\0}"s, "[1,\0 2]"s}) {
     decoded = DecodeJson(text);
     ASSERT_FALSE(decoded);
-    EXPECT_THAT(decoded.error().message(), testing::EndsWith("unexpected NUL byte"));
+    EXPECT_THAT(decoded.error().message(), ::testing::EndsWith("unexpected NUL byte"));
     EXPECT_FALSE(AcceptJson(text));
   }
 }

@@ -226,7 +226,11 @@ TEST_F(OndraWithoutTool, TheBytesInstalledAreTheBytesChecked) {
                          record +
                          "\"\n"
                          "pwd >> \"" +
-                         record + "\"\n");
+                         record +
+                         "\"\n"
+                         "cp \"" +
+                         std::string(ONDRA_SIMULATOR_DIR) + "/tarrow\" \"" +
+                         (dir_ / "installed").string() + "/tarrow\"\n");
   auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
   EXPECT_EQ(outcome.status, 0) << outcome.out;
   EXPECT_THAT(outcome.out, HasSubstr("Tarrow was installed ("));
