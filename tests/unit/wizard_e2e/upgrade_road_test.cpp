@@ -216,7 +216,8 @@ TEST_F(UpgradeRoad, AnUpgradeStoppedOnItsWay) {
       {{"TARROW_SIM_PLAN_SCENARIOS", "corvane::upgrade=slow"},
        {"TARROW_SIM_DELAY_MS", "200"},
        {"TARROW_SIM_INFRA_VALUE", R"({"kx_version":"2023.8.8","primary_host":"kx.example.com"})"}});
-  Walk(t, {kWelcomeUpgrade, kPrimary, kNoSsh, kCurrent, kVersion, kDirect, kReview});
+  Walk(t, {kWelcomeUpgrade, kPrimary, kNoSshUpgrade, kCurrent, kVersionUpgrade, kDirectUpgrade,
+           kReview});
   ASSERT_TRUE(t.WaitForText("Upgrading Kolvex")) << t.Screen();
   t.SendKey("ctrl+c");
   ASSERT_TRUE(t.WaitForText("Stop the upgrade? The hosts may be left part-upgraded."))
