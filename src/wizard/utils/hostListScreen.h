@@ -71,7 +71,7 @@ class HostListScreen {
   // A received list fills the text area (joined by line breaks) and the
   // intro is made again from the data. "ctrl+n" checks the list: a list
   // too long is refused, lines that are not fully qualified names are
-  // listed, and a list without a valid name is refused when the spec asks
+  // listed, and a list without a valid name is refused when the screen's HostListSpec asks
   // for one. "ctrl+b" and "ctrl+e" save the list unchecked and move back or
   // to the exit warning; "ctrl+h" and "ctrl+k" are the chrome's; every other
   // key ("enter" included) and every other message goes to the text area,
@@ -98,7 +98,7 @@ class HostListScreen {
   // "ctrl+n".
   std::vector<std::string> invalidLines;
   std::vector<std::string> validLines;
-  // "ctrl+n" found no valid line and the spec asks for one.
+  // "ctrl+n" found no valid line and the screen's HostListSpec asks for one.
   bool noValidLineShown = false;
 
  private:
