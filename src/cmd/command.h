@@ -39,6 +39,29 @@ struct Flags {
 };
 Flags& GlobalFlags();
 
+// FlagInfo is one flag every command accepts, as data: the parser registers
+// it from here, and the help and the manual page describe it from here.
+// It fills one field of Flags: a switch or a repeatable value.
+struct FlagInfo {
+  char shorthand = 0;  // 0: none
+  std::string name;    // without the dashes
+  std::string help;
+  bool Flags::*onOff = nullptr;
+  std::vector<std::string> Flags::*values = nullptr;
+  std::string valueName = "TEXT";  // a value's name in the help
+
+  bool TakesValue() const { return values != nullptr; }
+};
+
+// The flags of the root, valid on every command, in the order the help lists
+// them.
+const std::vector<FlagInfo>& PersistentFlags();
+
+// The parser's own commands, beside the command set.
+inline constexpr const char* kCompletionDescription =
+    "Generate the autocompletion script for the specified shell";
+inline constexpr const char* kHelpDescription = "Help about any command";
+
 // The log file of this run, "OndraLog_YYYYMMDD_HHMMSS.log" from the time of
 // the first call; Main makes that call first of all, so it is the start time.
 const std::string& LogFileName();

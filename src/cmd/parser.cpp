@@ -14,22 +14,29 @@ namespace {
 // The persistent flags as the user may write them, for CheckCommandLine;
 // AddPersistentFlags gives the parser the same set.
 std::vector<FlagShape> PersistentFlagShapes(bool withVersion) {
-  std::vector<FlagShape> flags = {{'d', "debug", false, false},
-                                  {'t', "tarrow-arg", true, false},
-                                  {0, "force-tarrow", false, false},
-                                  {'h', "help", false, /*answers=*/true}};
+  std::vector<FlagShape> flags;
+  for (const FlagInfo& flag : PersistentFlags()) {
+    flags.push_back({flag.shorthand, flag.name, flag.TakesValue(), false});
+  }
+  flags.push_back({'h', "help", false, /*answers=*/true});
   if (withVersion) flags.push_back({0, "version", false, /*answers=*/true});
   return flags;
 }
 
 void AddPersistentFlags(CLI::App& app, Flags& flags) {
-  app.add_flag("-d,--debug", flags.debug, "Verbose logging");
-  app.add_option("-t,--tarrow-arg", flags.tarrowArgs, "Arguments to pass to Tarrow")
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->type_name("TEXT");
-  app.add_flag("--force-tarrow", flags.forceTarrow, "Force Tarrow install with no prompts");
+  for (const FlagInfo& flag : PersistentFlags()) {
+    std::string names = "--" + flag.name;
+    if (flag.shorthand != 0) names = std::string("-") + flag.shorthand + "," + names;
+    if (!flag.TakesValue()) {
+      app.add_flag(names, flags.*flag.onOff, flag.help);
+      continue;
+    }
+    app.add_option(names, flags.*flag.values, flag.help)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->type_name(flag.valueName);
+  }
 }
 
 std::vector<std::string> Reversed(const std::vector<std::string>& args) {
@@ -122,11 +129,10 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
     setting.subcommands.push_back({commands[i].Name(), commands[i].args});
   }
 
-  CLI::App* completion = app.add_subcommand(
-      "completion", "Generate the autocompletion script for the specified shell");
+  CLI::App* completion = app.add_subcommand("completion", kCompletionDescription);
   std::string shell, topic;
   completion->add_option("shell", shell, "bash, zsh, fish or powershell");
-  CLI::App* help = app.add_subcommand("help", "Help about any command");
+  CLI::App* help = app.add_subcommand("help", kHelpDescription);
   help->add_option("command", topic, "");
   setting.subcommands.push_back({"completion", {.minArgs = 1, .maxArgs = 1}});
   setting.subcommands.push_back({"help", {.minArgs = 0, .maxArgs = 1}});

@@ -15,6 +15,20 @@ Flags& GlobalFlags() {
   return flags;
 }
 
+const std::vector<FlagInfo>& PersistentFlags() {
+  static const std::vector<FlagInfo> flags = {
+      {.shorthand = 'd', .name = "debug", .help = "Verbose logging", .onOff = &Flags::debug},
+      {.shorthand = 't',
+       .name = "tarrow-arg",
+       .help = "Arguments to pass to Tarrow",
+       .values = &Flags::tarrowArgs},
+      {.name = "force-tarrow",
+       .help = "Force Tarrow install with no prompts",
+       .onOff = &Flags::forceTarrow},
+  };
+  return flags;
+}
+
 const std::string& LogFileName() {
   static const std::string name =
       "OndraLog_" + FileStamp(std::chrono::system_clock::now()) + ".log";
@@ -50,9 +64,13 @@ Action DefaultAction(const std::string& version, const std::vector<std::string>&
 
 }  // namespace
 
+std::vector<Command> CommandSet(const std::string& version) {
+  return {RootCmd(),    WizardCmd(version), InstallCmd(), UpgradeCmd(),
+          ConvertCmd(), BackupCmd(),        RestoreCmd()};
+}
+
 Result<> Execute(const std::string& version, const std::vector<std::string>& args) {
-  std::vector<Command> commands = {RootCmd(),    WizardCmd(version), InstallCmd(), UpgradeCmd(),
-                                   ConvertCmd(), BackupCmd(),        RestoreCmd()};
+  std::vector<Command> commands = CommandSet(version);
   commands[0].run = DefaultAction(version, args);
   auto result = ExecuteCommandSet(version, commands, args);
   if (!result) return FailWrap("there was an error while executing cli command", result.error());

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "cmd/command.h"
+#include "cmd/version.h"
 
 namespace ondra::cmd {
-
-// The program's version, fixed at build time.
-inline constexpr const char* kVersion = "v1.3.13";
 
 // Main is the whole process: .env, logging, the command set, the exit status.
 int Main(int argc, char** argv);
@@ -17,6 +15,10 @@ int Main(int argc, char** argv);
 // command's pre-run hook and action, and wraps any error as
 // "there was an error while executing cli command: <cause>".
 Result<> Execute(const std::string& version, const std::vector<std::string>& args);
+
+// CommandSet is every command, the root first, in the order the help lists
+// them: what the parser runs and what the manual page describes.
+std::vector<Command> CommandSet(const std::string& version);
 
 // The command set, in the order the help lists it.
 Command RootCmd();

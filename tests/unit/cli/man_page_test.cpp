@@ -1,0 +1,102 @@
+#include "cmd/man_page.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cmd/root.h"
+
+namespace ondra::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The text of one section of a page: from its heading to the next.
+std::string Section(const std::string& page, const std::string& name) {
+  const std::string heading = ".SH " + name + "\n";
+  auto start = page.find(heading);
+  if (start == std::string::npos) return "";
+  start += heading.size();
+  return page.substr(start, page.find("\n.SH ", start) - start);
+}
+
+std::string Page(const std::vector<cmd::Command>& commands) {
+  return cmd::ManPage(commands, cmd::PersistentFlags(), cmd::kVersion);
+}
+
+TEST(ManPage, HasItsSectionsInOrder) {
+  const std::string page = Page(cmd::CommandSet(cmd::kVersion));
+  size_t at = 0;
+  for (const char* name : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "ENVIRONMENT",
+                           "FILES", "EXIT STATUS", "EXAMPLES"}) {
+    auto found = page.find(std::string("\n.SH ") + name + "\n", at);
+    ASSERT_NE(found, std::string::npos) << name << " missing or out of order";
+    at = found;
+  }
+}
+
+// A command or a flag added to the data is described without an edit of
+// the page's writer.
+TEST(ManPage, DescribesWhatTheDataHolds) {
+  std::vector<cmd::Command> commands = cmd::CommandSet(cmd::kVersion);
+  cmd::Command survey;
+  survey.use = "survey [hosts.json]";
+  survey.shortDescription = "Survey the hosts";
+  survey.longDescription = "Survey every host\nof the file.";
+  commands.push_back(survey);
+  std::vector<cmd::FlagInfo> flags = cmd::PersistentFlags();
+  flags.push_back({.shorthand = 'q',
+                   .name = "quiet-run",
+                   .help = "Say less",
+                   .values = &cmd::Flags::tarrowArgs,
+                   .valueName = "LEVEL"});
+  const std::string page = cmd::ManPage(commands, flags, "v9.8.7");
+
+  EXPECT_THAT(page, HasSubstr("\"ondra v9.8.7\""));
+  const std::string synopsis = Section(page, "SYNOPSIS");
+  const std::string described = Section(page, "COMMANDS");
+  for (const auto& command : commands) {
+    if (command.use == "ondra") continue;
+    EXPECT_THAT(synopsis, HasSubstr("\\fBondra\\fR \\fB" + command.Name() + "\\fR"))
+        << command.Name();
+    EXPECT_THAT(described, HasSubstr("\\fB" + command.Name() + "\\fR")) << command.Name();
+  }
+  EXPECT_THAT(synopsis, HasSubstr("\\fBsurvey\\fR [\\fIhosts.json\\fR]"));
+  EXPECT_THAT(described, HasSubstr("Survey every host\n.br\nof the file.\n"));
+
+  const std::string options = Section(page, "OPTIONS");
+  for (const auto& flag : cmd::PersistentFlags()) {
+    EXPECT_THAT(options, HasSubstr(flag.help)) << flag.name;
+  }
+  EXPECT_THAT(options, HasSubstr("\\fB\\-q\\fR, \\fB\\-\\-quiet\\-run\\fR \\fILEVEL\\fR\n"));
+  EXPECT_THAT(options, HasSubstr("Say less.\nIt may be given more than once.\n"));
+}
+
+// Text from the data never reads as a roff request or escape, and a long
+// address can break at its slashes.
+TEST(ManPage, WritesTextAsText) {
+  struct Case {
+    std::string text;
+    std::string roff;
+  };
+  const Case cases[] = {
+      {"a back\\slash", "a back\\eslash\n"},
+      {".starts like a request", "\\&.starts like a request\n"},
+      {"'starts like one too", "\\&'starts like one too\n"},
+      {"first\n.second line", "first\n.br\n\\&.second line\n"},
+      {"see https://a.example/b", "see https:/\\:/\\:a.example/\\:b\n"},
+      {"one\n\ntwo", "one\n.PP\ntwo\n"},
+  };
+  for (const auto& c : cases) {
+    cmd::Command odd;
+    odd.use = "odd";
+    odd.longDescription = c.text;
+    const std::string described = Section(Page({cmd::RootCmd(), odd}), "COMMANDS");
+    EXPECT_THAT(described, HasSubstr(".RS 4\n" + c.roff + ".RE\n")) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace ondra::testing
