@@ -1,23 +1,33 @@
 # What `cmake --install` puts in place, and the Debian package `cpack`
-# makes of it: the program, its manual page, its completion scripts and its
-# README; nothing else (no tests, no simulator, no examples). RELEASING.md
-# says how a release is made.
+# makes of it: the program, its manual page, its completion scripts, its
+# README and the release history; nothing else (no tests, no simulator, no
+# examples). RELEASING.md says how a release is made.
 include(GNUInstallDirs)
+
+set(files ${CMAKE_BINARY_DIR}/install_files)
+find_program(ONDRA_GZIP gzip REQUIRED)
 
 install(TARGETS ondra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The release history, in Debian's changelog form, compressed as Debian
+# keeps it: best compression, and no name or time in the gzip header, so two
+# builds give the same bytes (likewise the manual page).
+add_custom_command(OUTPUT ${files}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${files}/changelog
+  COMMAND ${ONDRA_GZIP} -9nf ${files}/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(ondra_changelog ALL DEPENDS ${files}/changelog.gz)
+install(FILES ${files}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 if(TARGET ondra_make_install_files)
-  set(files ${CMAKE_BINARY_DIR}/install_files)
   add_custom_command(
     OUTPUT ${files}/ondra.1 ${files}/ondra.bash ${files}/_ondra ${files}/ondra.fish
     COMMAND ondra_make_install_files ${files}
     DEPENDS ondra_make_install_files
     COMMENT "Writing the manual page and the completion scripts"
     VERBATIM)
-  # Compressed the way Debian keeps manual pages: best compression, and no
-  # name or time in the header, so two builds give the same bytes.
-  find_program(ONDRA_GZIP gzip REQUIRED)
   add_custom_command(OUTPUT ${files}/ondra.1.gz
     COMMAND ${ONDRA_GZIP} -9nkf ${files}/ondra.1
     DEPENDS ${files}/ondra.1

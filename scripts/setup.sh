@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Ondra needs to build, test and measure, only
-# those that are missing, without questions.
+# Installs the Debian packages Ondra needs to build, test, measure and
+# package, only those that are missing, without questions.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang-14 libclang-rt-14-dev clang-format
   zip unzip moreutils gawk tmux tinyproxy
+  dpkg-dev lintian groff-base man-db
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, checks formatting, then builds
 # and runs every test twice, in a normal build and under AddressSanitizer +
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the normal build is also packaged and the
+# package checked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,6 +25,8 @@ run_suite() {
 # Line tables only (-g1): backtraces keep file and line, and the build is a
 # fifth quicker than with full debug information.
 run_suite normal build/test -DONDRA_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+echo "== Debian package"
+bash scripts/check_package.sh build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite sanitizer build/sanitize -DONDRA_WERROR=ON -DONDRA_SANITIZE=ON -DONDRA_BENCH=OFF

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# check_package.sh DIR: makes the Debian package of the build in DIR (built
+# already) and checks it: exactly the files it should hold, a stripped
+# program, dependencies found from the libraries it links, no lintian error,
+# and, unpacked into a throw-away root, a program that runs and a manual
+# page that renders.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(cd "$1" && pwd)
+
+fail() {
+  echo "check_package: $*" >&2
+  exit 1
+}
+
+cmake --build "$dir" --target ondra ondra_install_files ondra_changelog >/dev/null
+rm -f "$dir"/packages/*.deb
+(cd "$dir" && cpack -G DEB >/dev/null)
+debs=("$dir"/packages/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $dir/packages"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+project_version=$(sed -n 's/^project(ondra VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
+[ "$version" = "$project_version" ] || fail "package version $version, project version $project_version"
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+
+expected="./usr/bin/ondra
+./usr/share/bash-completion/completions/ondra
+./usr/share/doc/ondra/README.md
+./usr/share/doc/ondra/changelog.gz
+./usr/share/fish/vendor_completions.d/ondra.fish
+./usr/share/man/man1/ondra.1.gz
+./usr/share/zsh/vendor-completions/_ondra"
+actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+if [ "$actual" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+  fail "the package holds other files than these (< expected, > found)"
+fi
+dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no Depends from the linked libraries"
+
+# The package's one lintian error left is the missing copyright file: no
+# licence has been chosen for Ondra yet (RELEASING.md). Any other error fails.
+lintian_status=0
+lintian_out=$(lintian --suppress-tags no-copyright-file --fail-on error "$deb" 2>&1) || lintian_status=$?
+grep -v 'running with root privileges' <<<"$lintian_out" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports an error"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg -x "$deb" "$unpacked"
+ondra=$unpacked/usr/bin/ondra
+if readelf --section-headers "$ondra" | grep -q -E '\.(symtab|debug_)'; then
+  fail "the installed program is not stripped"
+fi
+zcat "$unpacked/usr/share/doc/ondra/changelog.gz" | head -1 | grep -q "^ondra ($version) " ||
+  fail "the changelog's first entry is not $version"
+# Run where nothing is in the way: help and version touch no file.
+cd "$unpacked"
+[ "$("$ondra" --version)" = "ondra version v$version" ] || fail "ondra --version: $("$ondra" --version)"
+"$ondra" --help | grep -q 'Ostrand Installation Manager' || fail "ondra --help"
+bash -n "$unpacked/usr/share/bash-completion/completions/ondra" || fail "bash completion script"
+warnings=$(MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/ondra.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man: $warnings"
+MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/ondra.1.gz" | grep -q '^EXAMPLES' || fail "man -l"
+echo "package checked: contents, lintian, installed ondra --version, --help, man -l"
