@@ -2,8 +2,8 @@
 # check_package.sh DIR: makes the Debian package of the build in DIR (built
 # already) and checks it: exactly the files it should hold, a stripped
 # program, dependencies found from the libraries it links, no lintian error,
-# and, unpacked into a throw-away root, a program that runs and a manual
-# page that renders.
+# and, unpacked into a throw-away root, a program that runs, a manual page
+# that renders and completion that bash, zsh and fish load by themselves.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(cd "$1" && pwd)
@@ -58,8 +58,25 @@ zcat "$unpacked/usr/share/doc/ondra/changelog.gz" | head -1 | grep -q "^ondra ($
 cd "$unpacked"
 [ "$("$ondra" --version)" = "ondra version v$version" ] || fail "ondra --version: $("$ondra" --version)"
 "$ondra" --help | grep -q 'Ostrand Installation Manager' || fail "ondra --help"
-bash -n "$unpacked/usr/share/bash-completion/completions/ondra" || fail "bash completion script"
+
+# Each shell finds the installed completion by itself when ondra is first
+# completed (the unpacked root stands for /usr).
+share=$unpacked/usr/share
+export PATH="$unpacked/usr/bin:$PATH"
+bash_words=$(XDG_DATA_DIRS=$share bash -c 'source /usr/share/bash-completion/bash_completion
+  _completion_loader ondra
+  COMP_WORDS=(ondra wiz); COMP_CWORD=1; _ondra ondra wiz ondra; echo "${COMPREPLY[*]}"')
+[ "$bash_words" = wizard ] || fail "bash completes 'ondra wiz' as '$bash_words'"
+# zsh loads the file as the body of _ondra, which must complete at once (the
+# completion system's own functions stand in for themselves here).
+zsh_says=$(zsh -f -c 'fpath=($1 $fpath)
+  _arguments() { print completes }; _describe() { : }; compdef() { print registers }
+  autoload -Uz _ondra; _ondra' zsh "$share/zsh/vendor-completions")
+[ "$zsh_says" = completes ] || fail "zsh's first completion of ondra $zsh_says"
+fish_words=$(XDG_DATA_DIRS=$share fish -c 'complete -C"ondra wiz"' | cut -f1)
+[ "$fish_words" = wizard ] || fail "fish completes 'ondra wiz' as '$fish_words'"
+
 warnings=$(MANWIDTH=80 man --warnings -l "$unpacked/usr/share/man/man1/ondra.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man: $warnings"
 MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/ondra.1.gz" | grep -q '^EXAMPLES' || fail "man -l"
-echo "package checked: contents, lintian, installed ondra --version, --help, man -l"
+echo "package checked: contents, lintian, installed ondra --version, --help, man -l, completion"

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang-14 libclang-rt-14-dev clang-format
   zip unzip moreutils gawk tmux tinyproxy
-  dpkg-dev lintian groff-base man-db
+  dpkg-dev lintian groff-base man-db bash-completion zsh fish
 )
 
 missing=()

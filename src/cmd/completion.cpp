@@ -5,7 +5,47 @@
 namespace ondra::cmd {
 namespace {
 
-constexpr const char* kFlags = "--debug -d --tarrow-arg -t --force-tarrow --help -h --version";
+// Every flag as the user may type it, for the shells that complete words.
+std::string FlagWords() {
+  std::string words;
+  for (const FlagInfo& flag : PersistentFlags()) {
+    words += "--" + flag.name + " ";
+    if (flag.shorthand != 0) words += std::string("-") + flag.shorthand + " ";
+  }
+  return words + "--help -h --version";
+}
+
+// The flags in zsh's _arguments form: a switch once, a value any number of
+// times.
+std::string ZshFlags() {
+  std::string specs;
+  for (const FlagInfo& flag : PersistentFlags()) {
+    const std::string value = flag.TakesValue() ? ":argument:" : "";
+    if (flag.shorthand == 0) {
+      specs += fmt::format("    '{}--{}[{}]{}' \\\n", flag.TakesValue() ? "*" : "", flag.name,
+                           flag.help, value);
+    } else if (flag.TakesValue()) {
+      specs += fmt::format("    '*'{{-{},--{}}}'[{}]{}' \\\n", flag.shorthand, flag.name, flag.help,
+                           value);
+    } else {
+      specs += fmt::format("    '(-{0} --{1})'{{-{0},--{1}}}'[{2}]' \\\n", flag.shorthand,
+                           flag.name, flag.help);
+    }
+  }
+  return specs;
+}
+
+std::string FishFlags() {
+  std::string lines;
+  for (const FlagInfo& flag : PersistentFlags()) {
+    lines += "complete -c ondra";
+    if (flag.shorthand != 0) lines += std::string(" -s ") + flag.shorthand;
+    lines += " -l " + flag.name;
+    if (flag.TakesValue()) lines += " -r";
+    lines += " -d '" + flag.help + "'\n";
+  }
+  return lines;
+}
 
 std::string Names(const std::vector<Command>& commands, const char* separator) {
   std::string names;
@@ -34,7 +74,7 @@ _ondra() {{
 }}
 complete -o filenames -F _ondra ondra
 )",
-                     kFlags, Names(commands, " "));
+                     FlagWords(), Names(commands, " "));
 }
 
 std::string Zsh(const std::vector<Command>& commands) {
@@ -42,45 +82,46 @@ std::string Zsh(const std::vector<Command>& commands) {
   for (size_t i = 1; i < commands.size(); ++i) {
     described += fmt::format("    '{}:{}'\n", commands[i].Name(), commands[i].shortDescription);
   }
+  // Sourced, the script registers the function; found on the fpath, it is
+  // the body of the function zsh loads when ondra is first completed, which
+  // must complete at once.
   return fmt::format(R"(#compdef ondra
 # zsh completion for ondra; load with: source <(ondra completion zsh)
 _ondra() {{
   local -a commands
   commands=(
-{}    'completion:Generate the autocompletion script for the specified shell'
-    'help:Help about any command'
+{}    'completion:{}'
+    'help:{}'
   )
   _arguments \
-    '(-d --debug)'{{-d,--debug}}'[Verbose logging]' \
-    '*'{{-t,--tarrow-arg}}'[Arguments to pass to Tarrow]:argument:' \
-    '--force-tarrow[Force Tarrow install with no prompts]' \
-    '1: :->command' \
+{}    '1: :->command' \
     '*:parameters file:_files -g "*.json"'
   if [[ $state == command ]]; then
     _describe 'command' commands
   fi
 }}
-compdef _ondra ondra
+if [[ "$funcstack[1]" == _ondra ]]; then
+  _ondra "$@"
+else
+  compdef _ondra ondra
+fi
 )",
-                     described);
+                     described, kCompletionDescription, kHelpDescription, ZshFlags());
 }
 
 std::string Fish(const std::vector<Command>& commands) {
   std::string text =
-      "# fish completion for ondra; load with: ondra completion fish | source\n"
-      "complete -c ondra -s d -l debug -d 'Verbose logging'\n"
-      "complete -c ondra -s t -l tarrow-arg -r -d 'Arguments to pass to Tarrow'\n"
-      "complete -c ondra -l force-tarrow -d 'Force Tarrow install with no prompts'\n";
+      "# fish completion for ondra; load with: ondra completion fish | source\n" + FishFlags();
   for (size_t i = 1; i < commands.size(); ++i) {
     text += fmt::format("complete -c ondra -n __fish_use_subcommand -a {} -d '{}'\n",
                         commands[i].Name(), commands[i].shortDescription);
   }
-  text +=
-      "complete -c ondra -n __fish_use_subcommand -a completion -d 'Generate the autocompletion "
-      "script for the specified shell'\n"
+  text += fmt::format(
+      "complete -c ondra -n __fish_use_subcommand -a completion -d '{}'\n"
       "complete -c ondra -n '__fish_seen_subcommand_from completion' -a 'bash zsh fish "
       "powershell'\n"
-      "complete -c ondra -n __fish_use_subcommand -a help -d 'Help about any command'\n";
+      "complete -c ondra -n __fish_use_subcommand -a help -d '{}'\n",
+      kCompletionDescription, kHelpDescription);
   return text;
 }
 
@@ -104,7 +145,7 @@ Register-ArgumentCompleter -Native -CommandName 'ondra' -ScriptBlock {{
   }}
 }}
 )",
-      kFlags, Names(commands, " "));
+      FlagWords(), Names(commands, " "));
 }
 
 }  // namespace
