@@ -146,7 +146,7 @@ std::string Options(const std::vector<FlagInfo>& flags, const std::string& root)
   }
   out += Entry("\\fB\\-h\\fR, \\fB\\-\\-help\\fR",
                "Show the help of " + Roff(root) + " or of a command.\n");
-  out += Entry("\\fB\\-\\-version\\fR", "Print the version and exit (only before a command).\n");
+  out += Entry("\\fB\\-\\-version\\fR", "Print the version and exit.\n");
   return out;
 }
 
