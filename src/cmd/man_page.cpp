@@ -14,7 +14,7 @@ namespace {
 // dash in an option name, and a place to break a long address after each
 // slash (an address wider than the page would otherwise draw a warning and
 // run over the margin).
-std::string Roff(std::string_view text, bool dashes = false) {
+std::string RoffText(std::string_view text, bool dashes = false) {
   std::string out;
   for (char c : text) {
     if (c == '\\') {
@@ -31,15 +31,15 @@ std::string Roff(std::string_view text, bool dashes = false) {
 }
 
 // A line of text that cannot be taken for a request.
-std::string Line(std::string_view text) {
-  std::string out = Roff(text);
+std::string RoffLine(std::string_view text) {
+  std::string out = RoffText(text);
   if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
   return out;
 }
 
 // The lines of a description as roff input: each line of the text on a line
 // of its own, an empty line as the paragraph macro given.
-std::string Paragraphs(std::string_view text, std::string_view paragraph) {
+std::string RoffParagraphs(std::string_view text, std::string_view paragraph) {
   std::string out;
   bool lineBreak = false;
   size_t start = 0;
@@ -52,7 +52,7 @@ std::string Paragraphs(std::string_view text, std::string_view paragraph) {
       lineBreak = false;
     } else {
       if (lineBreak) out += ".br\n";
-      out += Line(line) + "\n";
+      out += RoffLine(line) + "\n";
       lineBreak = true;
     }
     start = end + 1;
@@ -62,9 +62,9 @@ std::string Paragraphs(std::string_view text, std::string_view paragraph) {
 
 // "install [parameters.json]" as "\fBinstall\fR [\fIparameters.json\fR]":
 // the name in bold, each argument in italics.
-std::string UseLine(const std::string& use) {
+std::string RoffUseLine(const std::string& use) {
   size_t space = use.find(' ');
-  std::string out = "\\fB" + Roff(use.substr(0, space), true) + "\\fR";
+  std::string out = "\\fB" + RoffText(use.substr(0, space), true) + "\\fR";
   if (space == std::string::npos) return out;
   for (char c : use.substr(space)) {
     if (c == '[') {
@@ -72,37 +72,38 @@ std::string UseLine(const std::string& use) {
     } else if (c == ']') {
       out += "\\fR]";
     } else {
-      out += Roff(std::string(1, c), true);
+      out += RoffText(std::string(1, c), true);
     }
   }
   return out;
 }
 
-std::string FlagLine(const FlagInfo& flag) {
+std::string RoffFlagLine(const FlagInfo& flag) {
   std::string out;
   if (flag.shorthand != 0) out = fmt::format("\\fB\\-{}\\fR, ", flag.shorthand);
-  out += "\\fB\\-\\-" + Roff(flag.name, true) + "\\fR";
-  if (flag.TakesValue()) out += " \\fI" + Roff(flag.valueName) + "\\fR";
+  out += "\\fB\\-\\-" + RoffText(flag.name, true) + "\\fR";
+  if (flag.TakesValue()) out += " \\fI" + RoffText(flag.valueName) + "\\fR";
   return out;
 }
 
 // An entry of a list: its name on a line of its own, its text indented
 // below (a short name would otherwise share the line with the text).
-std::string Entry(const std::string& name, const std::string& body) {
+std::string ManEntry(const std::string& name, const std::string& body) {
   return ".PP\n" + name + "\n.RS 4\n" + body + ".RE\n";
 }
 
-std::string Sentence(std::string text) {
+std::string AsSentence(std::string text) {
   if (!text.empty() && text.back() != '.') text += '.';
   return text;
 }
 
-std::string Synopsis(const std::vector<Command>& commands) {
-  const std::string root = Roff(commands.front().Name(), true);
+std::string SynopsisSection(const std::vector<Command>& commands) {
+  const std::string root = RoffText(commands.front().Name(), true);
   std::string out = ".SH SYNOPSIS\n";
   out += fmt::format("\\fB{}\\fR [\\fIoptions\\fR]\n", root);
   for (size_t i = 1; i < commands.size(); ++i) {
-    out += fmt::format(".br\n\\fB{}\\fR {} [\\fIoptions\\fR]\n", root, UseLine(commands[i].use));
+    out +=
+        fmt::format(".br\n\\fB{}\\fR {} [\\fIoptions\\fR]\n", root, RoffUseLine(commands[i].use));
   }
   out += fmt::format(".br\n\\fB{}\\fR \\fBcompletion\\fR \\fIshell\\fR\n", root);
   out += fmt::format(".br\n\\fB{}\\fR \\fBhelp\\fR [\\fIcommand\\fR]\n", root);
@@ -110,9 +111,9 @@ std::string Synopsis(const std::vector<Command>& commands) {
   return out;
 }
 
-std::string Description(const Command& root) {
-  return ".SH DESCRIPTION\n" + Paragraphs(root.longDescription, "PP") + ".PP\nWithout a command, " +
-         Roff(root.Name()) +
+std::string DescriptionSection(const Command& root) {
+  return ".SH DESCRIPTION\n" + RoffParagraphs(root.longDescription, "PP") +
+         ".PP\nWithout a command, " + RoffText(root.Name()) +
          " starts the wizard.\n"
          "Every command works in the current working directory: it lays out the project "
          "folder there, reads the optional\n.B .env\nfile there and writes its records and "
@@ -125,32 +126,33 @@ std::string CommandsSection(const std::vector<Command>& commands) {
     const Command& command = commands[i];
     const std::string& text =
         command.longDescription.empty() ? command.shortDescription : command.longDescription;
-    out += Entry(UseLine(command.use), Paragraphs(text, "PP"));
+    out += ManEntry(RoffUseLine(command.use), RoffParagraphs(text, "PP"));
   }
-  out += Entry("\\fBcompletion\\fR \\fIshell\\fR",
-               Roff(kCompletionDescription) +
+  out +=
+      ManEntry("\\fBcompletion\\fR \\fIshell\\fR",
+               RoffText(kCompletionDescription) +
                    ": \\fBbash\\fR, \\fBzsh\\fR, \\fBfish\\fR or \\fBpowershell\\fR.\n"
                    "Once ondra is installed, bash, zsh and fish find its scripts by themselves.\n");
-  out += Entry("\\fBhelp\\fR [\\fIcommand\\fR]", Roff(kHelpDescription) + ".\n");
+  out += ManEntry("\\fBhelp\\fR [\\fIcommand\\fR]", RoffText(kHelpDescription) + ".\n");
   return out;
 }
 
-std::string Options(const std::vector<FlagInfo>& flags, const std::string& root) {
+std::string OptionsSection(const std::vector<FlagInfo>& flags, const std::string& root) {
   std::string out =
       ".SH OPTIONS\n"
       "These options are accepted by every command, before or after its name.\n";
   for (const FlagInfo& flag : flags) {
-    std::string text = Roff(Sentence(flag.help)) + "\n";
+    std::string text = RoffText(AsSentence(flag.help)) + "\n";
     if (flag.TakesValue()) text += "It may be given more than once.\n";
-    out += Entry(FlagLine(flag), text);
+    out += ManEntry(RoffFlagLine(flag), text);
   }
-  out += Entry("\\fB\\-h\\fR, \\fB\\-\\-help\\fR",
-               "Show the help of " + Roff(root) + " or of a command.\n");
-  out += Entry("\\fB\\-\\-version\\fR", "Print the version and exit.\n");
+  out += ManEntry("\\fB\\-h\\fR, \\fB\\-\\-help\\fR",
+                  "Show the help of " + RoffText(root) + " or of a command.\n");
+  out += ManEntry("\\fB\\-\\-version\\fR", "Print the version and exit.\n");
   return out;
 }
 
-std::string Environment() {
+std::string EnvironmentSection() {
   return fmt::format(
       R"(.SH ENVIRONMENT
 At start the file
@@ -183,10 +185,11 @@ Where
 .B tarrow
 is looked for.
 )",
-      Roff(utils::kTarrowDownloadUrlSetting, true), Roff(utils::kTarrowCaBundleSetting, true));
+      RoffText(utils::kTarrowDownloadUrlSetting, true),
+      RoffText(utils::kTarrowCaBundleSetting, true));
 }
 
-std::string Files() {
+std::string FilesSection() {
   return R"(.SH FILES
 All in the working directory, except the session key.
 .TP
@@ -225,7 +228,7 @@ The log of an installation of Tarrow from the wizard, permission 0600.
 )";
 }
 
-std::string ExitStatus() {
+std::string ExitStatusSection() {
   return R"(.SH EXIT STATUS
 .TP
 .B 0
@@ -240,7 +243,7 @@ The last line on standard error says why.
 )";
 }
 
-std::string Examples() {
+std::string ExamplesSection() {
   return R"(.SH EXAMPLES
 Start the wizard:
 .PP
@@ -285,16 +288,16 @@ std::string ManPage(const std::vector<Command>& commands, const std::vector<Flag
   std::string out = fmt::format(
       ".TH {} 1 \"\" \"{} {}\" \"User Commands\"\n"
       ".nh\n.ad l\n",
-      Roff(title, true), Roff(root.Name(), true), Roff(version));
-  out += ".SH NAME\n" + Line(root.Name()) + " \\- " + Roff(root.shortDescription) + "\n";
-  out += Synopsis(commands);
-  out += Description(root);
+      RoffText(title, true), RoffText(root.Name(), true), RoffText(version));
+  out += ".SH NAME\n" + RoffLine(root.Name()) + " \\- " + RoffText(root.shortDescription) + "\n";
+  out += SynopsisSection(commands);
+  out += DescriptionSection(root);
   out += CommandsSection(commands);
-  out += Options(flags, root.Name());
-  out += Environment();
-  out += Files();
-  out += ExitStatus();
-  out += Examples();
+  out += OptionsSection(flags, root.Name());
+  out += EnvironmentSection();
+  out += FilesSection();
+  out += ExitStatusSection();
+  out += ExamplesSection();
   return out;
 }
 

@@ -14,7 +14,7 @@ namespace {
 using ::testing::HasSubstr;
 
 // The text of one section of a page: from its heading to the next.
-std::string Section(const std::string& page, const std::string& name) {
+std::string ManSection(const std::string& page, const std::string& name) {
   const std::string heading = ".SH " + name + "\n";
   auto start = page.find(heading);
   if (start == std::string::npos) return "";
@@ -22,12 +22,12 @@ std::string Section(const std::string& page, const std::string& name) {
   return page.substr(start, page.find("\n.SH ", start) - start);
 }
 
-std::string Page(const std::vector<cmd::Command>& commands) {
+std::string ManPageOf(const std::vector<cmd::Command>& commands) {
   return cmd::ManPage(commands, cmd::PersistentFlags(), cmd::kVersion);
 }
 
 TEST(ManPage, HasItsSectionsInOrder) {
-  const std::string page = Page(cmd::CommandSet(cmd::kVersion));
+  const std::string page = ManPageOf(cmd::CommandSet(cmd::kVersion));
   size_t at = 0;
   for (const char* name : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "ENVIRONMENT",
                            "FILES", "EXIT STATUS", "EXAMPLES"}) {
@@ -55,8 +55,8 @@ TEST(ManPage, DescribesWhatTheDataHolds) {
   const std::string page = cmd::ManPage(commands, flags, "v9.8.7");
 
   EXPECT_THAT(page, HasSubstr("\"ondra v9.8.7\""));
-  const std::string synopsis = Section(page, "SYNOPSIS");
-  const std::string described = Section(page, "COMMANDS");
+  const std::string synopsis = ManSection(page, "SYNOPSIS");
+  const std::string described = ManSection(page, "COMMANDS");
   for (const auto& command : commands) {
     if (command.use == "ondra") continue;
     EXPECT_THAT(synopsis, HasSubstr("\\fBondra\\fR \\fB" + command.Name() + "\\fR"))
@@ -66,7 +66,7 @@ TEST(ManPage, DescribesWhatTheDataHolds) {
   EXPECT_THAT(synopsis, HasSubstr("\\fBsurvey\\fR [\\fIhosts.json\\fR]"));
   EXPECT_THAT(described, HasSubstr("Survey every host\n.br\nof the file.\n"));
 
-  const std::string options = Section(page, "OPTIONS");
+  const std::string options = ManSection(page, "OPTIONS");
   for (const auto& flag : cmd::PersistentFlags()) {
     EXPECT_THAT(options, HasSubstr(flag.help)) << flag.name;
   }
@@ -93,7 +93,7 @@ TEST(ManPage, WritesTextAsText) {
     cmd::Command odd;
     odd.use = "odd";
     odd.longDescription = c.text;
-    const std::string described = Section(Page({cmd::RootCmd(), odd}), "COMMANDS");
+    const std::string described = ManSection(ManPageOf({cmd::RootCmd(), odd}), "COMMANDS");
     EXPECT_THAT(described, HasSubstr(".RS 4\n" + c.roff + ".RE\n")) << c.text;
   }
 }
