@@ -40,7 +40,8 @@ struct Flags {
 Flags& GlobalFlags();
 
 // FlagInfo is one flag every command accepts, as data: the parser registers
-// it from here, and the help and the manual page describe it from here.
+// it from here, and the help, the completion scripts and the manual page
+// describe it from here.
 // It fills one field of Flags: a switch or a repeatable value.
 struct FlagInfo {
   char shorthand = 0;  // 0: none
