@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "cmd/man_page.h"
 #include "cmd/root.h"
