@@ -37,6 +37,8 @@ if [ "$actual" != "$expected" ]; then
   fail "the package holds other files than these (< expected, > found)"
 fi
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no Depends from the linked libraries"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
+  fail "architecture $(dpkg-deb -f "$deb" Architecture), not this machine's"
 
 # The package's one lintian error left is the missing copyright file: no
 # licence has been chosen for Ondra yet (RELEASING.md). Any other error fails.
