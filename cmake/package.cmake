@@ -8,7 +8,8 @@ set(files ${CMAKE_BINARY_DIR}/install_files)
 find_program(ONDRA_GZIP gzip REQUIRED)
 
 install(TARGETS ondra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The release history, in Debian's changelog form, compressed as Debian
 # keeps it: best compression, and no name or time in the gzip header, so two

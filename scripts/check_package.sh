@@ -28,6 +28,7 @@ expected="./usr/bin/ondra
 ./usr/share/bash-completion/completions/ondra
 ./usr/share/doc/ondra/README.md
 ./usr/share/doc/ondra/changelog.gz
+./usr/share/doc/ondra/copyright
 ./usr/share/fish/vendor_completions.d/ondra.fish
 ./usr/share/man/man1/ondra.1.gz
 ./usr/share/zsh/vendor-completions/_ondra"
@@ -40,10 +41,8 @@ dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no Depends from the linked
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "architecture $(dpkg-deb -f "$deb" Architecture), not this machine's"
 
-# The package's one lintian error left is the missing copyright file: no
-# licence has been chosen for Ondra yet (RELEASING.md). Any other error fails.
 lintian_status=0
-lintian_out=$(lintian --suppress-tags no-copyright-file --fail-on error "$deb" 2>&1) || lintian_status=$?
+lintian_out=$(lintian --fail-on error "$deb" 2>&1) || lintian_status=$?
 grep -v 'running with root privileges' <<<"$lintian_out" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian reports an error"
 
