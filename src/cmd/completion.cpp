@@ -7,6 +7,15 @@ namespace {
 
 constexpr const char* kFlags = "--debug -d --tarrow-arg -t --force-tarrow --help -h --version";
 
+// The persistent flags and every command's own options.
+std::string FlagWords(const std::vector<Command>& commands) {
+  std::string flags = kFlags;
+  for (const auto& command : commands) {
+    for (const auto& option : command.options) flags += " --" + option.name;
+  }
+  return flags;
+}
+
 std::string Names(const std::vector<Command>& commands, const char* separator) {
   std::string names;
   for (size_t i = 1; i < commands.size(); ++i) {
@@ -34,13 +43,18 @@ _ondra() {{
 }}
 complete -o filenames -F _ondra ondra
 )",
-                     kFlags, Names(commands, " "));
+                     FlagWords(commands), Names(commands, " "));
 }
 
 std::string Zsh(const std::vector<Command>& commands) {
   std::string described;
+  std::string options;
   for (size_t i = 1; i < commands.size(); ++i) {
     described += fmt::format("    '{}:{}'\n", commands[i].Name(), commands[i].shortDescription);
+    for (const auto& option : commands[i].options) {
+      options += fmt::format("    '--{}[{}]{}' \\\n", option.name, option.description,
+                             option.valueName.empty() ? "" : ":" + option.valueName + ":");
+    }
   }
   return fmt::format(R"(#compdef ondra
 # zsh completion for ondra; load with: source <(ondra completion zsh)
@@ -62,7 +76,7 @@ _ondra() {{
 }}
 compdef _ondra ondra
 )",
-                     described);
+                     described, options);
 }
 
 std::string Fish(const std::vector<Command>& commands) {
@@ -74,6 +88,11 @@ std::string Fish(const std::vector<Command>& commands) {
   for (size_t i = 1; i < commands.size(); ++i) {
     text += fmt::format("complete -c ondra -n __fish_use_subcommand -a {} -d '{}'\n",
                         commands[i].Name(), commands[i].shortDescription);
+    for (const auto& option : commands[i].options) {
+      text += fmt::format("complete -c ondra -n '__fish_seen_subcommand_from {}' -l {}{} -d '{}'\n",
+                          commands[i].Name(), option.name, option.valueName.empty() ? "" : " -r",
+                          option.description);
+    }
   }
   text +=
       "complete -c ondra -n __fish_use_subcommand -a completion -d 'Generate the autocompletion "
@@ -104,7 +123,7 @@ Register-ArgumentCompleter -Native -CommandName 'ondra' -ScriptBlock {{
   }}
 }}
 )",
-      kFlags, Names(commands, " "));
+      FlagWords(commands), Names(commands, " "));
 }
 
 }  // namespace

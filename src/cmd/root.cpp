@@ -52,7 +52,7 @@ Action DefaultAction(const std::string& version, const std::vector<std::string>&
 
 Result<> Execute(const std::string& version, const std::vector<std::string>& args) {
   std::vector<Command> commands = {RootCmd(),    WizardCmd(version), InstallCmd(), UpgradeCmd(),
-                                   ConvertCmd(), BackupCmd(),        RestoreCmd()};
+                                   ConvertCmd(), BackupCmd(),        RestoreCmd(), CheckCmd()};
   commands[0].run = DefaultAction(version, args);
   auto result = ExecuteCommandSet(version, commands, args);
   if (!result) return FailWrap("there was an error while executing cli command", result.error());
