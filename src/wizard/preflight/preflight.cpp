@@ -416,6 +416,13 @@ int Report::Count(Status status) const {
                                         [status](const Finding& f) { return f.status == status; }));
 }
 
+std::vector<std::string> KeysNeededBy(std::string_view plan) {
+  for (const auto& needs : PlansNeeds()) {
+    if (needs.plan == plan) return needs.keys;
+  }
+  return {};
+}
+
 std::vector<Finding> CheckMachine(std::chrono::milliseconds toolLimit) {
   Findings out(kMachine);
   CheckTool(out, toolLimit);

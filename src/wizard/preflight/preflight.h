@@ -63,6 +63,10 @@ struct Host {
   bool primary = false;
 };
 
+// KeysNeededBy is the keys a plan ("install", "upgrade", "convert",
+// "backup", "restore") cannot run without.
+std::vector<std::string> KeysNeededBy(std::string_view plan);
+
 // The checks of this machine: the tool (its version read within limit),
 // the project folder (reported, not repaired), the working folder, ".env".
 std::vector<Finding> CheckMachine(std::chrono::milliseconds toolLimit);

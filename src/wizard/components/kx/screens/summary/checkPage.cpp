@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "wizard/components/kx/screens/upgrade/upgradeProgress/texts.h"
 #include "wizard/components/kx/utils/params.h"
 #include "wizard/preflight/report.h"
 #include "wizard/utils/screenChrome.h"
@@ -40,13 +41,19 @@ int Rows(const std::string& text) {
 }  // namespace
 
 preflight::Request CheckRequest(const DataStore& answers, std::string_view path) {
-  auto map = params::BuildParamMap(answers);
+  // The parameters the run would be handed: an upgrade's carry the release
+  // chosen as "version".
+  namespace upgradeRun = upgrade::upgradeProgress;
+  DataStore data = answers;
+  if (auto target = data.find(upgradeRun::kTargetReleaseKey);
+      path == "upgrade" && target != data.end()) {
+    data[upgradeRun::kReleaseParam] = target->second;
+  }
+  auto map = params::BuildParamMap(data);
   preflight::Request request;
   request.params = params::createParamsJSON(map);
   request.paramsName = "Answers";
-  request.requiredKeys = path == "upgrade"
-                             ? std::vector<std::string>{"primary_host"}
-                             : std::vector<std::string>{"primary_host", "version", "download_mode"};
+  request.requiredKeys = preflight::KeysNeededBy(path);
   request.sshUser = TextOf(answers, "sshUser");
   request.sshKeyPath = TextOf(answers, "sshKeyPath");
   return request;
