@@ -376,8 +376,7 @@ void CheckDistinct(Findings& out, const nlohmann::json& object) {
     const auto& one = a->get_ref<const std::string&>();
     if (one.empty() || Lower(one) != Lower(b->get_ref<const std::string&>())) continue;
     distinct = false;
-    out.Add("distinct hosts", Status::Error,
-            fmt::format("{}: the same host as {}; a replica must be another host", second, first));
+    out.Add("distinct hosts", Status::Error, fmt::format("{}: the same host as {}", second, first));
   }
   if (distinct) out.Add("distinct hosts", Status::Ok, "replicas: on hosts of their own");
 }

@@ -60,8 +60,7 @@ TEST(CheckCommand, JsonDocumentOfAFileWithFaults) {
           {"host names", "error", "primary_host: not a fully qualified host name"},
           {"host names", "error", "replica_host: not a fully qualified host name"},
           {"host names", "error", "compiler_hosts: entry 1 is not a fully qualified host name"},
-          {"distinct hosts", "error",
-           "replica_host: the same host as primary_host; a replica must be another host"},
+          {"distinct hosts", "error", "replica_host: the same host as primary_host"},
           {"release", "ok", "release 2025.8.0: carried by Ondra"},
       }));
   EXPECT_EQ(GroupLines(document, "SSH access"),

@@ -104,7 +104,7 @@ const ParamsCase kParamsCases[] = {
      Status::Error, "compiler_hosts: entry 2 is not a fully qualified host name"},
     {"ReplicaOnThePrimary",
      R"({"primary_host":"kx.example.com","replica_host":"KX.example.com","version":"2025.8.0","download_mode":"direct"})",
-     Status::Error, "replica_host: the same host as primary_host; a replica must be another host"},
+     Status::Error, "replica_host: the same host as primary_host"},
     {"DatabaseReplicaOnTheDatabase",
      R"({"primary_host":"kx.example.com","primary_postgresql_host":"db.example.com","replica_postgresql_host":"db.example.com","version":"2025.8.0","download_mode":"direct"})",
      Status::Error, "replica_postgresql_host: the same host as primary_postgresql_host"},
