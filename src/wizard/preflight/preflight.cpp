@@ -528,8 +528,8 @@ std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::millisec
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::string reason;
   for (const auto& address : *addresses) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     auto answered = platform::ConnectWithin(address, port, std::max(left, decltype(left)(1)));
     if (answered) {
       out.Add("ssh port", Status::Ok, fmt::format("port {} answers", port));
