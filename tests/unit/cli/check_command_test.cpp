@@ -105,5 +105,20 @@ TEST(CheckCommand, SshPortMustBeAPort) {
   }
 }
 
+// The check's options are its own: given to another command, or before the
+// command's name, they are unknown flags.
+TEST(CheckCommand, OptionsBelongToTheCheckAlone) {
+  OndraRun run;
+  run.Write("p.json", R"({"primary_host":"kx.example.com"})");
+  const std::vector<std::vector<std::string>> lines = {
+      {"install", "p.json", "--json"}, {"--json", "check"}, {"backup", "--ssh-port=22", "p.json"}};
+  for (const auto& args : lines) {
+    auto outcome = run.Run(args);
+    EXPECT_EQ(outcome.status, 1) << args[0];
+    EXPECT_THAT(outcome.err, HasSubstr("unknown flag: --")) << args[0];
+    EXPECT_TRUE(run.ToolCalls().empty()) << args[0];
+  }
+}
+
 }  // namespace
 }  // namespace ondra::testing
