@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ class App;
 namespace ondra::cmd {
 
 struct Command;
+
+// An option of one command, given after the command's name: "--name VALUE"
+// (or "--name=VALUE"), or a switch "--name" when it takes no value.
+struct Option {
+  std::string name;         // without the dashes
+  std::string valueName;    // "PORT"; empty for a switch
+  std::string description;  // one line, for the help, the manual and completion
+};
 using Action = std::function<Result<>(Command&, const std::vector<std::string>&)>;
 
 // Command is one command of the command set, described as data; the parser
@@ -27,6 +36,10 @@ struct Command {
   Action run;
   bool silenceUsage = true;  // no usage after a mistake on its command line
   ArgCount args;             // positional arguments it accepts; any by default
+  std::vector<Option> options;
+  // What the command line gave the options, by name: a switch given reads
+  // "true"; an option not given is absent.
+  std::map<std::string, std::string> optionValues;
 
   std::string Name() const { return use.substr(0, use.find(' ')); }
 };

@@ -185,6 +185,7 @@ class Reader {
     for (const auto& sub : subcommands_) {
       if (sub.name == arg) {
         subcommand_ = arg;
+        ownFlags_ = &sub.flags;
         entries_.push_back({arg});
         return;
       }
@@ -225,6 +226,11 @@ class Reader {
     for (const auto& flag : flags_) {
       if (match(flag)) return &flag;
     }
+    if (ownFlags_ != nullptr) {
+      for (const auto& flag : *ownFlags_) {
+        if (match(flag)) return &flag;
+      }
+    }
     return nullptr;
   }
 
@@ -234,6 +240,7 @@ class Reader {
   const std::vector<SubcommandShape>& subcommands_;
   size_t index_ = 0;
   bool commandWordSeen_ = false;
+  const std::vector<FlagShape>* ownFlags_ = nullptr;  // the chosen subcommand's
   std::string subcommand_;
   std::vector<std::string> positionals_;
   std::vector<Entry> entries_;

@@ -27,6 +27,7 @@ struct ArgCount {
 struct SubcommandShape {
   std::string name;
   ArgCount args;
+  std::vector<FlagShape> flags{};  // its own, known only after its name
 };
 
 struct CommandLineError {

@@ -5,14 +5,19 @@
 namespace ondra::cmd {
 namespace {
 
-// Every flag as the user may type it, for the shells that complete words.
-std::string FlagWords() {
+// Every flag as the user may type it, for the shells that complete words:
+// the flags every command accepts and each command's own options.
+std::string FlagWords(const std::vector<Command>& commands) {
   std::string words;
   for (const FlagInfo& flag : PersistentFlags()) {
     words += "--" + flag.name + " ";
     if (flag.shorthand != 0) words += std::string("-") + flag.shorthand + " ";
   }
-  return words + "--help -h --version";
+  words += "--help -h --version";
+  for (const auto& command : commands) {
+    for (const auto& option : command.options) words += " --" + option.name;
+  }
+  return words;
 }
 
 // The flags in zsh's _arguments form: a switch once, a value any number of
@@ -74,13 +79,18 @@ _ondra() {{
 }}
 complete -o filenames -F _ondra ondra
 )",
-                     FlagWords(), Names(commands, " "));
+                     FlagWords(commands), Names(commands, " "));
 }
 
 std::string Zsh(const std::vector<Command>& commands) {
   std::string described;
+  std::string options;
   for (size_t i = 1; i < commands.size(); ++i) {
     described += fmt::format("    '{}:{}'\n", commands[i].Name(), commands[i].shortDescription);
+    for (const auto& option : commands[i].options) {
+      options += fmt::format("    '--{}[{}]{}' \\\n", option.name, option.description,
+                             option.valueName.empty() ? "" : ":" + option.valueName + ":");
+    }
   }
   // Sourced, the script registers the function; found on the fpath, it is
   // the body of the function zsh loads when ondra is first completed, which
@@ -106,7 +116,7 @@ else
   compdef _ondra ondra
 fi
 )",
-                     described, kCompletionDescription, kHelpDescription, ZshFlags());
+                     described, kCompletionDescription, kHelpDescription, ZshFlags() + options);
 }
 
 std::string Fish(const std::vector<Command>& commands) {
@@ -115,6 +125,11 @@ std::string Fish(const std::vector<Command>& commands) {
   for (size_t i = 1; i < commands.size(); ++i) {
     text += fmt::format("complete -c ondra -n __fish_use_subcommand -a {} -d '{}'\n",
                         commands[i].Name(), commands[i].shortDescription);
+    for (const auto& option : commands[i].options) {
+      text += fmt::format("complete -c ondra -n '__fish_seen_subcommand_from {}' -l {}{} -d '{}'\n",
+                          commands[i].Name(), option.name, option.valueName.empty() ? "" : " -r",
+                          option.description);
+    }
   }
   text += fmt::format(
       "complete -c ondra -n __fish_use_subcommand -a completion -d '{}'\n"
@@ -145,7 +160,7 @@ Register-ArgumentCompleter -Native -CommandName 'ondra' -ScriptBlock {{
   }}
 }}
 )",
-      FlagWords(), Names(commands, " "));
+      FlagWords(commands), Names(commands, " "));
 }
 
 }  // namespace

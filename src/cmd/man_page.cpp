@@ -120,13 +120,25 @@ std::string DescriptionSection(const Command& root) {
          "logs there.\n";
 }
 
+// A command's own options, listed under its entry.
+std::string CommandOptions(const std::vector<Option>& options) {
+  std::string out;
+  for (const Option& option : options) {
+    out += ".TP\n\\fB\\-\\-" + RoffText(option.name, true) + "\\fR";
+    if (!option.valueName.empty()) out += " \\fI" + RoffText(option.valueName) + "\\fR";
+    out += "\n" + RoffText(AsSentence(option.description)) + "\n";
+  }
+  return out;
+}
+
 std::string CommandsSection(const std::vector<Command>& commands) {
   std::string out = ".SH COMMANDS\n";
   for (size_t i = 1; i < commands.size(); ++i) {
     const Command& command = commands[i];
     const std::string& text =
         command.longDescription.empty() ? command.shortDescription : command.longDescription;
-    out += ManEntry(RoffUseLine(command.use), RoffParagraphs(text, "PP"));
+    out += ManEntry(RoffUseLine(command.use),
+                    RoffParagraphs(text, "PP") + CommandOptions(command.options));
   }
   out +=
       ManEntry("\\fBcompletion\\fR \\fIshell\\fR",

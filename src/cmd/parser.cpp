@@ -1,7 +1,9 @@
 #include "cmd/parser.h"
 
 #include <iostream>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -93,6 +95,37 @@ Result<> RunChosen(Command& command, const std::vector<std::string>& positionals
   return {};
 }
 
+// The command's own options go to the parser, and their shapes to the check
+// of the command line; Collect reads back what was given.
+struct OwnOptions {
+  std::vector<std::pair<const Option*, CLI::Option*>> added;
+  std::map<std::string, std::string> values;
+  std::map<std::string, bool> switches;
+
+  void Add(CLI::App& app, const Command& command, std::vector<FlagShape>& shapes) {
+    for (const auto& option : command.options) {
+      CLI::Option* added_option = nullptr;
+      if (option.valueName.empty()) {
+        added_option = app.add_flag("--" + option.name, switches[option.name], option.description);
+      } else {
+        added_option = app.add_option("--" + option.name, values[option.name], option.description)
+                           ->type_name(option.valueName);
+      }
+      added.emplace_back(&option, added_option);
+      shapes.push_back({0, option.name, !option.valueName.empty(), false});
+    }
+  }
+
+  void Collect(Command& command) const {
+    for (const auto& [option, parsed] : added) {
+      if (parsed->count() == 0) continue;
+      command.optionValues[option->name] = option->valueName.empty()
+                                               ? (switches.at(option->name) ? "true" : "false")
+                                               : values.at(option->name);
+    }
+  }
+};
+
 std::string PositionalName(const Command& command) {
   auto open = command.use.find('[');
   auto close = command.use.find(']');
@@ -116,6 +149,7 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
   // parser's positionals only name them in the help.
   std::vector<std::string> namedInHelp;
   std::vector<CLI::App*> apps(commands.size(), &app);
+  std::vector<OwnOptions> own(commands.size());
   ParseSetting setting{.flags = PersistentFlagShapes(/*withVersion=*/true),
                        .rootArgs = root.args,
                        .printRootUsage = !root.silenceUsage};
@@ -126,7 +160,9 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
       sub->add_option(PositionalName(commands[i]), namedInHelp, "");
     }
     apps[i] = sub;
-    setting.subcommands.push_back({commands[i].Name(), commands[i].args});
+    std::vector<FlagShape> shapes;
+    own[i].Add(*sub, commands[i], shapes);
+    setting.subcommands.push_back({commands[i].Name(), commands[i].args, std::move(shapes)});
   }
 
   CLI::App* completion = app.add_subcommand("completion", kCompletionDescription);
@@ -160,7 +196,10 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
     return {};
   }
   for (size_t i = 1; i < commands.size(); ++i) {
-    if (apps[i]->parsed()) return RunChosen(commands[i], parsed->positionals);
+    if (apps[i]->parsed()) {
+      own[i].Collect(commands[i]);
+      return RunChosen(commands[i], parsed->positionals);
+    }
   }
   return RunChosen(root, parsed->positionals);
 }

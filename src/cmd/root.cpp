@@ -66,7 +66,7 @@ Action DefaultAction(const std::string& version, const std::vector<std::string>&
 
 std::vector<Command> CommandSet(const std::string& version) {
   return {RootCmd(),    WizardCmd(version), InstallCmd(), UpgradeCmd(),
-          ConvertCmd(), BackupCmd(),        RestoreCmd()};
+          ConvertCmd(), BackupCmd(),        RestoreCmd(), CheckCmd()};
 }
 
 Result<> Execute(const std::string& version, const std::vector<std::string>& args) {

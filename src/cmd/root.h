@@ -28,6 +28,7 @@ Command UpgradeCmd();
 Command ConvertCmd();
 Command BackupCmd();
 Command RestoreCmd();
+Command CheckCmd();
 
 // Completion prints the completion script for a shell ("bash", "zsh", "fish",
 // "powershell") of a command set.

@@ -23,8 +23,8 @@ namespace {
 // part of the parameters and must not reach the tool inside --params.
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// A file name as the user typed it, quoted, with control characters spelt
-// out so that none reaches the terminal.
+}  // namespace
+
 std::string QuotedName(std::string_view name) {
   std::string quoted = "\"";
   for (char c : name) {
@@ -40,8 +40,6 @@ std::string QuotedName(std::string_view name) {
   }
   return quoted + "\"";
 }
-
-}  // namespace
 
 void LoadDotEnv() {
   auto text = utils::RealFileSystem().ReadFile(".env");

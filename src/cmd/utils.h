@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmd/command.h"
@@ -28,6 +29,10 @@ Result<> PreRun(Command& command, const std::vector<std::string>& args);
 // "file does not exist: \"<name>\"", "error reading file \"<name>\"" (the
 // name with its control characters spelt out).
 Result<std::string> getParmsContent(const std::vector<std::string>& args);
+
+// QuotedName is a file name as the user typed it, quoted, with control
+// characters spelt out so that none reaches the terminal.
+std::string QuotedName(std::string_view name);
 
 // ParseTarrowArgs turns the --tarrow-arg values into tool arguments:
 // "x" gives --x, "x=y" gives --x and y; a value with more "=" is dropped

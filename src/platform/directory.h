@@ -55,6 +55,18 @@ Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path);
 // a relative path is taken from the working directory.
 Result<EntryType> PathType(const std::string& path);
 
+// PathStatus is what the path names, following symbolic links, with the
+// nine rwx permission bits (0777) of what it names. Fails as PathType does.
+struct PathInfo {
+  EntryType type = EntryType::Unknown;
+  unsigned permissions = 0;
+};
+Result<PathInfo> PathStatus(const std::string& path);
+
+// AvailableBytes is the room this user may still fill on the file system
+// that holds the path (the blocks kept for the administrator left out).
+Result<std::uint64_t> AvailableBytes(const std::string& path);
+
 // JoinPath puts name under folder and cleans the result lexically
 // ("." and ".." elements, doubled separators): JoinPath(".", "a") is "a".
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,6 +112,18 @@ Result<EntryType> PathType(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return Fail(DirectoryError("stat", path, errno));
   return TypeOfMode(info.st_mode);
+}
+
+Result<PathInfo> PathStatus(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return Fail(DirectoryError("stat", path, errno));
+  return PathInfo{TypeOfMode(info.st_mode), static_cast<unsigned>(info.st_mode & 0777)};
+}
+
+Result<std::uint64_t> AvailableBytes(const std::string& path) {
+  struct statvfs info {};
+  if (::statvfs(path.c_str(), &info) != 0) return Fail(DirectoryError("statvfs", path, errno));
+  return static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
 }
 
 }  // namespace ondra::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,19 @@ Result<std::string> Fqdn();
 // LookupHost resolves a host name to the texts of its IP addresses (IPv4 and
 // IPv6, each once); an IP address text resolves to itself. May ask DNS.
 Result<std::vector<std::string>> LookupHost(const std::string& host);
+
+// LookupHostWithin is LookupHost given at most `limit`: the system's
+// resolver cannot be interrupted, so a look-up still going at the limit is
+// left to finish on a thread of its own, and the answer is the error
+// "no answer within N ms". Each call may leave one such thread behind until
+// the resolver gives up.
+Result<std::vector<std::string>> LookupHostWithin(const std::string& host,
+                                                  std::chrono::milliseconds limit);
+
+// ConnectWithin opens a TCP connection to an IP address text (IPv4 or IPv6)
+// and port, and closes it at once: it tells whether something answers
+// there. Errors: the system's reason ("Connection refused"), or "no answer
+// within N ms" when the connection is neither made nor refused in time.
+Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit);
 
 }  // namespace ondra::platform

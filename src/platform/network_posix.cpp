@@ -1,14 +1,23 @@
 #include "platform/network.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace ondra::platform {
 namespace {
@@ -37,6 +46,30 @@ std::string AddressText(const sockaddr* address) {
   }
   return text;
 }
+
+Error NoAnswer(std::chrono::milliseconds limit) {
+  return Error(fmt::format("no answer within {} ms", limit.count()));
+}
+
+std::string SystemReason(int code) {
+  return std::error_code(code, std::system_category()).message();
+}
+
+// One look-up's answer, shared between the thread that asks the resolver
+// and the caller, who may have stopped waiting for it.
+struct PendingLookup {
+  std::mutex mutex;
+  std::condition_variable done;
+  std::optional<Result<std::vector<std::string>>> answer;
+};
+
+// A socket closed when it goes out of scope.
+struct Socket {
+  int fd = -1;
+  ~Socket() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 }  // namespace
 
@@ -70,6 +103,63 @@ Result<std::vector<std::string>> LookupHost(const std::string& host) {
     }
   }
   return addresses;
+}
+
+Result<std::vector<std::string>> LookupHostWithin(const std::string& host,
+                                                  std::chrono::milliseconds limit) {
+  auto pending = std::make_shared<PendingLookup>();
+  std::thread([pending, host] {
+    auto answer = LookupHost(host);
+    std::lock_guard lock(pending->mutex);
+    pending->answer = std::move(answer);
+    pending->done.notify_all();
+  }).detach();
+  std::unique_lock lock(pending->mutex);
+  if (!pending->done.wait_for(lock, limit, [&] { return pending->answer.has_value(); })) {
+    return Fail(NoAnswer(limit));
+  }
+  return std::move(*pending->answer);
+}
+
+Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit) {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+  if (::inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(static_cast<std::uint16_t>(port));
+    length = sizeof *v4;
+  } else if (::inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(static_cast<std::uint16_t>(port));
+    length = sizeof *v6;
+  } else {
+    return Fail("not an IP address");
+  }
+  if (port <= 0 || port > 65535) return Fail(fmt::format("no such port {}", port));
+  Socket socket{::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+  if (socket.fd < 0) return Fail(SystemReason(errno));
+  if (::connect(socket.fd, reinterpret_cast<sockaddr*>(&storage), length) == 0) return {};
+  if (errno != EINPROGRESS) return Fail(SystemReason(errno));
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd watch{socket.fd, POLLOUT, 0};
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() < 0) left = std::chrono::milliseconds(0);
+    const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
+    if (ready > 0) break;
+    if (ready == 0) return Fail(NoAnswer(limit));
+    if (errno != EINTR) return Fail(SystemReason(errno));
+  }
+  int code = 0;
+  socklen_t size = sizeof code;
+  if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) {
+    return Fail(SystemReason(errno));
+  }
+  if (code != 0) return Fail(SystemReason(code));
+  return {};
 }
 
 }  // namespace ondra::platform

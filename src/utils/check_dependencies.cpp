@@ -128,6 +128,11 @@ bool IsTarrowVersionSupported(const std::string& version) {
 }
 
 Result<> CheckTarrowVersion(std::chrono::milliseconds limit) {
+  if (auto version = SupportedTarrowVersion(limit); !version) return Fail(version.error());
+  return {};
+}
+
+Result<std::string> SupportedTarrowVersion(std::chrono::milliseconds limit) {
   auto version = ReadTarrowVersion(limit);
   if (!version) {
     return Fail(
@@ -136,7 +141,7 @@ Result<> CheckTarrowVersion(std::chrono::milliseconds limit) {
                     version.error().message(), kMinTarrowVersion, kMaxTarrowVersion));
   }
   if (!TarrowVersionInRange(*version)) return Fail(UnsupportedMessage(*version));
-  return {};
+  return version;
 }
 
 bool TarrowVersionInRange(const std::string& version) {

@@ -45,6 +45,8 @@ bool IsTarrowVersionSupported(const std::string& version);
 // and cut short), or "cannot read the Tarrow version: <why>. Ondra works
 // with Tarrow 3.17.0 up to but not including 6.0.0.".
 Result<> CheckTarrowVersion(std::chrono::milliseconds limit = kTarrowVersionLimit);
+// SupportedTarrowVersion is the same check giving the version it read.
+Result<std::string> SupportedTarrowVersion(std::chrono::milliseconds limit = kTarrowVersionLimit);
 
 // TarrowVersionInRange is the same check without a word logged, for callers
 // that say it themselves.

@@ -52,17 +52,17 @@ Result<> Recreate(const std::string& folder, const ProjectBundle& bundle, FileSy
   return {};
 }
 
-// IsCurrent tells whether an existing folder can be kept as it is.
-Result<bool> IsCurrent(TProjectPather& pather, const std::string& folder,
-                       const ProjectBundle& bundle, FileSystem& fs) {
+// StateOf tells whether an existing folder can be kept as it is.
+Result<ProjectState> StateOf(TProjectPather& pather, const std::string& folder,
+                             const ProjectBundle& bundle, FileSystem& fs) {
   auto folder_version = projectVersion(pather, fs);
   if (!folder_version) return Fail(folder_version.error());
   auto archive_version = getVersionFromZip(bundle.archive);
   if (!archive_version) return Fail(archive_version.error());
-  if (*folder_version != *archive_version) return false;
+  if (*folder_version != *archive_version) return ProjectState::Outdated;
   auto valid = validateAgainstManifest(fs, folder, bundle.manifest);
   if (!valid) return FailWrap("error validating project", valid.error());
-  return *valid;
+  return *valid ? ProjectState::Intact : ProjectState::Damaged;
 }
 
 }  // namespace
@@ -105,17 +105,29 @@ Result<std::string> getVersionFromZip(std::string_view bytes) {
   return content;
 }
 
-Result<> CheckTarrowProject(TProjectPather& pather, const ProjectBundle& bundle, FileSystem& fs) {
+Result<ProjectState> InspectTarrowProject(TProjectPather& pather, const ProjectBundle& bundle,
+                                          FileSystem& fs) {
   auto folder = pather.TProjectPath();
   if (!folder) return FailWrap(kPathError, folder.error());
   auto exists = projectExists(pather, fs);
   if (!exists) return FailWrap("error checking if project exists", exists.error());
-  if (*exists) {
-    auto current = IsCurrent(pather, *folder, bundle, fs);
-    if (!current) return Fail(current.error());
-    if (*current) return {};
+  if (!*exists) return ProjectState::Missing;
+  return StateOf(pather, *folder, bundle, fs);
+}
+
+Result<ProjectState> InspectTarrowProject(TProjectPather& pather) {
+  return InspectTarrowProject(pather, EmbeddedProject(), RealFileSystem());
+}
+
+Result<> CheckTarrowProject(TProjectPather& pather, const ProjectBundle& bundle, FileSystem& fs) {
+  auto state = InspectTarrowProject(pather, bundle, fs);
+  if (!state) return Fail(state.error());
+  if (*state == ProjectState::Intact) return {};
+  if (*state != ProjectState::Missing) {
     if (auto deleted = projectDelete(pather, fs); !deleted) return deleted;
   }
+  auto folder = pather.TProjectPath();
+  if (!folder) return FailWrap(kPathError, folder.error());
   return Recreate(*folder, bundle, fs);
 }
 

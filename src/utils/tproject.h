@@ -46,6 +46,20 @@ Result<> CheckTarrowProject(TProjectPather& pather);
 // The same with a given bundle and file system (tests).
 Result<> CheckTarrowProject(TProjectPather& pather, const ProjectBundle& bundle, FileSystem& fs);
 
+// What the check would do to the project folder, found without changing it.
+enum class ProjectState {
+  Intact,    // left as it is
+  Missing,   // laid out
+  Outdated,  // replaced: its VERSION differs from the archive's
+  Damaged,   // replaced: a listed file is missing or differs
+};
+
+// InspectTarrowProject is the check in report-only mode: the same tests,
+// and nothing written. Errors are the check's own.
+Result<ProjectState> InspectTarrowProject(TProjectPather& pather);
+Result<ProjectState> InspectTarrowProject(TProjectPather& pather, const ProjectBundle& bundle,
+                                          FileSystem& fs);
+
 // The steps of the check.
 
 // projectExists is true unless the file system reports that the folder does

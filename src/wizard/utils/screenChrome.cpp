@@ -12,7 +12,6 @@ namespace ondra::wizard {
 
 namespace {
 
-constexpr const char* kHelpFooter = "Press any key to return";
 constexpr const char* kScrollingHelpFooter =
     "↑/↓ PgUp/PgDn Home/End: scroll the page. Any other key: return";
 
@@ -137,7 +136,7 @@ std::string ScreenChrome::HelpPageView(std::string_view title, ScreenSize size) 
   page.SetOffset(helpOffset_);
   std::string helpTitle = std::string(title) + " - Help";
   return PrintWithLayout(GetTitle(helpTitle, StepNumber, TotalSteps, size.width), page.View(),
-                         page.Scrolls() ? kScrollingHelpFooter : kHelpFooter, size);
+                         page.Scrolls() ? kScrollingHelpFooter : kAnyKeyReturns, size);
 }
 
 DataStore ScreenChrome::ToggleState() const { return {{kToggledControlsKey, help.ShowAll()}}; }

@@ -31,6 +31,9 @@ enum class ChromeKey {
 // The data-store key of the full-help flag.
 inline constexpr const char* kToggledControlsKey = "toggled_controls_state";
 
+// The footer of a page that any key leaves.
+inline constexpr const char* kAnyKeyReturns = "Press any key to return";
+
 // HelpAsset looks up the help page carried in the program under this name
 // ("primary.md"), for a screen's helpPage.
 std::function<Result<std::string>()> HelpAsset(std::string name);

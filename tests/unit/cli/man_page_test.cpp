@@ -45,6 +45,7 @@ TEST(ManPage, DescribesWhatTheDataHolds) {
   survey.use = "survey [hosts.json]";
   survey.shortDescription = "Survey the hosts";
   survey.longDescription = "Survey every host\nof the file.";
+  survey.options = {{"wait-for", "SECONDS", "How long each host has"}, {"brief", "", "One line"}};
   commands.push_back(survey);
   std::vector<cmd::FlagInfo> flags = cmd::PersistentFlags();
   flags.push_back({.shorthand = 'q',
@@ -65,6 +66,10 @@ TEST(ManPage, DescribesWhatTheDataHolds) {
   }
   EXPECT_THAT(synopsis, HasSubstr("\\fBsurvey\\fR [\\fIhosts.json\\fR]"));
   EXPECT_THAT(described, HasSubstr("Survey every host\n.br\nof the file.\n"));
+  EXPECT_THAT(
+      described,
+      HasSubstr(".TP\n\\fB\\-\\-wait\\-for\\fR \\fISECONDS\\fR\nHow long each host has.\n"));
+  EXPECT_THAT(described, HasSubstr(".TP\n\\fB\\-\\-brief\\fR\nOne line.\n"));
 
   const std::string options = ManSection(page, "OPTIONS");
   for (const auto& flag : cmd::PersistentFlags()) {

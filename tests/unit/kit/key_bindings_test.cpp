@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BindingTablesTest, KeysAndHelpTextsOfTheTables) {
   const BindingTable& screen = ScreenBindings();
-  EXPECT_EQ(screen.size(), 12u);
+  EXPECT_EQ(screen.size(), 13u);
+  EXPECT_EQ(screen.at("Check").keys, std::vector<std::string>{"ctrl+t"});
+  EXPECT_EQ(screen.at("Check").helpKey, "CTRL+T:");
   EXPECT_EQ(screen.at("UpDownNav").helpKey, "    ↑↓:");
   EXPECT_EQ(screen.at("TabNav").helpKey, "   TAB:");
   EXPECT_EQ(screen.at("Continue").helpKey, "ENTER:");

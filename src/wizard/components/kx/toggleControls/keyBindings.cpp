@@ -27,6 +27,7 @@ BindingTable MakeScreenBindings() {
       {"Retry", NewBinding({"ctrl+r"}, "CTRL+R:", "retry")},
       {"Warning", NewBinding({"ctrl+w"}, "CTRL+W:", "warning")},
       {"Details", NewBinding({"ctrl+d"}, "CTRL+D:", "show details")},
+      {"Check", NewBinding({"ctrl+t"}, "CTRL+T:", "check")},
   };
 }
 

@@ -20,8 +20,9 @@ using BindingTable = std::map<std::string, Binding>;
 // "ShowShortcuts", "HideShortcuts" (both "ctrl+k") and "Help" ("ctrl+h").
 const BindingTable& ToggleBindings();
 
-// The twelve screen bindings: "Blank", "UpDownNav", "TabNav", "Scroll",
-// "Continue", "Next", "Browse", "Back", "Exit", "Retry", "Warning", "Details".
+// The thirteen screen bindings: "Blank", "UpDownNav", "TabNav", "Scroll",
+// "Continue", "Next", "Browse", "Back", "Exit", "Retry", "Warning", "Details",
+// "Check".
 const BindingTable& ScreenBindings();
 
 // The binding of that name from either table; a binding without keys (never

@@ -9,6 +9,7 @@
 
 #include "tui/markdown/markdown.h"
 #include "tui/style/style.h"
+#include "tui/widgets/key.h"
 #include "wizard/common/messages.h"
 #include "wizard/common/vpscrollbar.h"
 #include "wizard/components/kx/helpScreens/assets.h"
@@ -70,7 +71,7 @@ std::string WithoutBlankLastRow(std::string text) {
 Model::Model(std::string mode)
     : path(std::move(mode)),
       headerPath(toggleControls::HeaderWord(path)),
-      chrome({"Scroll", "Back", "Exit"}) {
+      chrome({"Scroll", "Check", "Back", "Exit"}) {
   const char* asset = path == kUpgradePath ? kUpgradeHelpAsset : kInstallHelpAsset;
   chrome.helpPage = [asset] { return helpScreens::Asset(asset); };
 }
@@ -103,7 +104,12 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
 std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg, ScreenSize size) const {
   Model next = *this;
   next.chrome.Apply(msg);
+  if (tui::Cmd cmd; next.check_.Update(msg, cmd)) {
+    return {next, next.check_.Shown() ? std::move(cmd)
+                                      : tui::Batch({std::move(cmd), tui::ClearScreen()})};
+  }
   if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
+    next.answers_ = received->Values;
     next.summary = path == kUpgradePath ? setUpgradeSummary(received->Values)
                                         : setInstallSummary(received->Values);
     return {next, tui::ClearScreen()};
@@ -111,6 +117,11 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg, ScreenSize size) c
   if (tui::MsgAs<tui::WindowSizeMsg>(msg)) return {next, tui::ClearScreen()};
   const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
   if (key == nullptr) return {next, {}};
+  if (!next.chrome.helpDisplayed &&
+      tui::widgets::Matches(*key, toggleControls::BindingNamed("Check"))) {
+    return {next,
+            tui::Batch({next.check_.Start(CheckRequest(next.answers_, path)), tui::ClearScreen()})};
+  }
   const bool fullHelp = next.chrome.help.ShowAll();
   switch (next.chrome.HandleKey(*key, size)) {
     case ChromeKey::Continue:
@@ -147,6 +158,7 @@ std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
   if (chrome.helpDisplayed) return chrome.HelpPageView(title(), size);
+  if (check_.Shown()) return check_.View(title(), size);
   return chrome.View(title(), body(size), size);
 }
 

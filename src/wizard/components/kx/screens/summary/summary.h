@@ -1,7 +1,8 @@
 #pragma once
 
 // The review screen, the last before a run: the answers of the installation
-// or the upgrade in a bordered, scrolling box, and ENTER to start.
+// or the upgrade in a bordered, scrolling box, and ENTER to start; CTRL+T
+// checks them first (checkPage.h).
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "tui/tea.h"
 #include "tui/widgets/viewport.h"
 #include "wizard/common/data_store.h"
+#include "wizard/components/kx/screens/summary/checkPage.h"
 #include "wizard/utils/layout.h"
 #include "wizard/utils/screenChrome.h"
 
@@ -41,7 +43,9 @@ class Model {
   std::string title() const;
   std::string body(ScreenSize size) const;
 
-  int offset_ = 0;  // lines scrolled past
+  int offset_ = 0;     // lines scrolled past
+  DataStore answers_;  // as received, for the check
+  CheckPage check_;
 };
 
 Model NewModel(const std::string& path);

@@ -1,0 +1,120 @@
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "cmd/debug.h"
+#include "cmd/root.h"
+#include "cmd/utils.h"
+#include "platform/console.h"
+#include "tui/style/style.h"
+#include "tui/widgets/spinner.h"
+#include "wizard/preflight/preflight.h"
+#include "wizard/preflight/report.h"
+
+namespace ondra::cmd {
+namespace {
+
+namespace preflight = wizard::preflight;
+
+constexpr const char* kJsonOption = "json";
+constexpr const char* kPortOption = "ssh-port";
+
+Result<int> PortOf(const Command& command) {
+  auto given = command.optionValues.find(kPortOption);
+  if (given == command.optionValues.end()) return preflight::kSshPort;
+  const std::string& text = given->second;
+  int port = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
+    return Fail("--ssh-port takes a port number from 1 to 65535");
+  }
+  return port;
+}
+
+// The SSH access the plan commands would hand the tool: the values that
+// follow --user, --password and --private-key among the tool arguments.
+void TakeSshAccess(const std::vector<std::string>& toolArgs, preflight::Request& request) {
+  for (std::size_t i = 0; i + 1 < toolArgs.size(); ++i) {
+    if (toolArgs[i] == "--user") request.sshUser = toolArgs[i + 1];
+    if (toolArgs[i] == "--password") request.sshPassword = !toolArgs[i + 1].empty();
+    if (toolArgs[i] == "--private-key") request.sshKeyPath = toolArgs[i + 1];
+  }
+}
+
+// Runs the check, turning a spinner on the terminal's line until it ends.
+preflight::Report RunWithSpinner(const preflight::Request& request, bool spinner) {
+  auto running = std::async(std::launch::async, [&request] { return preflight::Run(request); });
+  if (!spinner) return running.get();
+  const auto frames = tui::widgets::DotSpinner();
+  const auto interval = std::chrono::milliseconds(1000 / frames.fps);
+  for (std::size_t frame = 0; running.wait_for(interval) != std::future_status::ready; ++frame) {
+    std::cout << "\r" << frames.frames[frame % frames.frames.size()] << " Checking..."
+              << std::flush;
+  }
+  std::cout << "\r\x1b[K" << std::flush;
+  return running.get();
+}
+
+Result<> Check(Command& command, const std::vector<std::string>& args) {
+  auto port = PortOf(command);
+  if (!port) return Fail(port.error());
+  preflight::Request request;
+  request.sshPort = *port;
+  if (!args.empty()) {
+    request.paramsName = "Parameters file " + QuotedName(args.front());
+    auto content = getParmsContent(args);
+    if (content) {
+      request.params = std::move(*content);
+    } else {
+      request.paramsError = content.error().message();
+    }
+  }
+  TakeSshAccess(ParseTarrowArgs(), request);
+
+  const bool json = command.optionValues.contains(kJsonOption);
+  const bool terminal = platform::IsTerminal(platform::Stream::Out);
+  auto report = RunWithSpinner(request, terminal && !json);
+  if (json) {
+    std::cout << preflight::ReportJson(report) << std::flush;
+  } else {
+    const bool colour = terminal && tui::style::ColorProfile() != tui::style::Profile::Ascii;
+    std::cout << preflight::ReportLines(report, colour) << preflight::CountsLine(report) << "\n"
+              << std::flush;
+  }
+  if (report.Failed()) {
+    const int errors = report.Count(preflight::Status::Error);
+    return Fail(fmt::format("the check found {} error{}", errors, errors == 1 ? "" : "s"));
+  }
+  return {};
+}
+
+}  // namespace
+
+Command CheckCmd() {
+  Command check;
+  check.use = "check [parameters.json]";
+  check.shortDescription = "Check that a run can start";
+  check.longDescription =
+      "Check what would make an installation or upgrade fail before it starts: Tarrow and its "
+      "version, the project folder, the working folder and .env; with a parameters file, its "
+      "keys, values and host names, the SSH key file given with --tarrow-arg private-key=PATH, "
+      "and for every host, at once, that its name resolves and that something answers on the SSH "
+      "port. Nothing is changed. The exit status is 1 when a check fails; warnings do not fail.";
+  check.args = {.minArgs = 0, .maxArgs = 1};
+  check.options = {
+      {kJsonOption, "", "Print the result as one JSON document"},
+      {kPortOption, "PORT", "The SSH port to try on every host (default 22)"},
+  };
+  check.preRun = [](Command& self, const std::vector<std::string>&) -> Result<> {
+    toggleDebug(self);
+    return {};
+  };
+  check.run = Check;
+  return check;
+}
+
+}  // namespace ondra::cmd

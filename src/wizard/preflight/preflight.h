@@ -1,0 +1,109 @@
+#pragma once
+
+// The pre-flight check: what would make a run fail, found before the run
+// starts. It looks at this machine (the tool, the project folder, the
+// working folder, ".env"), at a parameters text with the wizard's own rules,
+// at the SSH key file, and at every host over the network, all hosts at
+// once, each within a time limit. It changes nothing and shows no secret:
+// a value from the parameters is shown only when it passed its rule (a host
+// name), a key only cleaned of control characters.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ondra::wizard::preflight {
+
+enum class Status { Ok, Warning, Error };
+
+// "ok", "warning", "error".
+std::string_view StatusWord(Status status);
+
+struct Finding {
+  std::string group;  // where it belongs: "This machine", the file, a host
+  std::string check;  // what was checked, a short fixed name ("resolves")
+  Status status = Status::Ok;
+  std::string reason;                    // one line
+  std::vector<std::string> addresses{};  // a host's, when the check resolved it
+};
+
+struct Report {
+  std::vector<Finding> findings;
+
+  int Count(Status status) const;
+  bool Failed() const { return Count(Status::Error) > 0; }
+};
+
+// How long one network step of one host may take (a look-up, a connection).
+inline constexpr std::chrono::milliseconds kNetworkLimit{3000};
+inline constexpr int kSshPort = 22;
+
+struct Request {
+  // The parameters text and the name it is shown under; none: no file.
+  std::optional<std::string> params;
+  std::string paramsName = "Parameters";
+  std::string paramsError;  // why the file could not be read; then no text
+  // The keys the run needs. None: a file for any plan, so a key that every
+  // plan needs is an error and one that only some plans need is a warning.
+  std::optional<std::vector<std::string>> requiredKeys;
+  std::string sshUser;     // empty: none given
+  std::string sshKeyPath;  // empty: none given
+  bool sshPassword = false;
+  int sshPort = kSshPort;
+  std::chrono::milliseconds limit = kNetworkLimit;
+  bool machine = true;  // the checks of this machine
+};
+
+// A host to reach and the roles the parameters give it.
+struct Host {
+  std::string name;
+  std::vector<std::string> roles;  // "primary server", "compiler", …
+  bool primary = false;
+};
+
+// KeysNeededBy is the keys a plan ("install", "upgrade", "convert",
+// "backup", "restore") cannot run without.
+std::vector<std::string> KeysNeededBy(std::string_view plan);
+
+// The checks of this machine: the tool (its version read within limit),
+// the project folder (reported, not repaired), the working folder, ".env".
+std::vector<Finding> CheckMachine(std::chrono::milliseconds toolLimit);
+
+struct ParamsCheck {
+  std::vector<Finding> findings;
+  std::vector<Host> hosts;  // the well-formed hosts of the roles, each once
+};
+
+// CheckParams checks a parameters text: a JSON object, every key known, of
+// the type the plans expect, the required keys present, every host name
+// fully qualified, distinct hosts where the roles must differ, a release
+// this program carries.
+ParamsCheck CheckParams(std::string_view text, const std::string& group,
+                        const std::optional<std::vector<std::string>>& requiredKeys);
+
+// NearestKey is the known parameter key closest to an unknown one, when one
+// is close enough to be a slip of the keyboard; empty otherwise.
+std::string NearestKey(std::string_view key);
+
+// CheckSshAccess checks the user name by the wizard's rule and the key
+// file: there, a regular file this user can read, a private key, closed to
+// everyone else.
+std::vector<Finding> CheckSshAccess(const Request& request);
+
+// CheckHost checks one host over the network: its name resolves (within
+// limit), and something answers on the SSH port (within limit); for the
+// primary server, whether it is this machine, which the plan reaches by
+// local transport instead.
+std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::milliseconds limit);
+
+// CheckHosts runs CheckHost for every host at once; the findings come in
+// the hosts' order.
+std::vector<Finding> CheckHosts(const std::vector<Host>& hosts, int port,
+                                std::chrono::milliseconds limit);
+
+// Run is the whole check for a request.
+Report Run(const Request& request);
+
+}  // namespace ondra::wizard::preflight
