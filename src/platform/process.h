@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -63,13 +64,10 @@ class ChildProcess {
   std::string program_;
   std::vector<std::string> args_;
   std::string workingDir_;
-  int outRead_ = -1, outWrite_ = -1;
-  int errRead_ = -1, errWrite_ = -1;
-  std::optional<Error> pipeError_;
-  // Guards pid_ and reaped_ between Start, Wait and Stop.
-  std::mutex mutex_;
-  int pid_ = -1;
-  bool reaped_ = false;
+  // The pipes and the process as the system knows them, with the lock that
+  // keeps Start, Wait and Stop apart.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // SignalName is the usual name of a signal ("SIGTERM"), or empty when the
