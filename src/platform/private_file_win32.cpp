@@ -63,6 +63,12 @@ Opened Open(const std::string& path, OwnFileAccess access) {
                     security->Attributes(), disposition, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (raw == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
+    // A folder cannot be opened as a file at all; it is refused as what it
+    // is, as on Linux.
+    const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return {nullptr, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ELOOP : EINVAL, 0};
+    }
     return {nullptr, ErrnoOf(code), code};
   }
   OwnedHandle file(raw);
