@@ -111,7 +111,11 @@ class Directory {
   std::string path_;  // for error texts, and on Windows to name what is below
 };
 
-// SetHidden gives the path the hidden attribute alone.
+// SetHidden gives the path the hidden attribute alone (on Windows, the
+// attributes it had are replaced; Linux has no such attribute).
+//
+// Windows keeps no permission bits: there the `mode` arguments above are
+// not used, and what is made takes the access list of its folder.
 Result<> SetHidden(const std::string& path);
 
 }  // namespace ondra::platform

@@ -22,6 +22,8 @@ std::optional<std::string> FindExecutable(const std::string& name);
 inline constexpr int kExitCodeNeverStarted = -1;
 // A process ended by a signal reports kExitCodeSignalBase + the signal number,
 // as shells do, so it is never 0 and never mistaken for "never started".
+// Windows has no signals: a process ended by Stop reports the same numbers
+// as on Linux (143, or 137 when forced).
 inline constexpr int kExitCodeSignalBase = 128;
 
 // ChildProcess runs a program with its standard output and standard error
