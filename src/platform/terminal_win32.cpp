@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/console.h"
 #include "platform/console_keys.h"
 #include "platform/signal_delivery.h"
 #include "platform/terminal.h"
@@ -28,6 +29,11 @@ DWORD savedInputMode = 0;
 DWORD savedOutputMode = 0;
 UINT savedOutputCodePage = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+// ctrl+c pressed while in our mode but reported as a control event (wine's
+// console does so even with processed input off), kept to be read as the
+// key; the event wakes a waiting read.
+std::atomic<int> pendingCtrlC{0};
+HANDLE ctrlCArrived = nullptr;
 void (*previousAbortHandler)(int) = SIG_DFL;
 
 HANDLE Input() { return ::GetStdHandle(STD_INPUT_HANDLE); }
@@ -90,6 +96,13 @@ void RemoveCrashHandlers() {
   std::signal(SIGABRT, previousAbortHandler == SIG_ERR ? SIG_DFL : previousAbortHandler);
 }
 
+BOOL WINAPI OnControlWhileRaw(DWORD event) {
+  if (event != CTRL_C_EVENT || !modeActive.load()) return FALSE;
+  ++pendingCtrlC;
+  ::SetEvent(ctrlCArrived);
+  return TRUE;
+}
+
 bool GiveTerminalBack() {
   if (!modeActive.exchange(false)) return false;
   WriteAscii("\x1b[?2004l\x1b[?25h");
@@ -97,6 +110,7 @@ bool GiveTerminalBack() {
   ::SetConsoleMode(Input(), savedInputMode);
   ::SetConsoleMode(Output(), savedOutputMode);
   if (savedOutputCodePage != 0) ::SetConsoleOutputCP(savedOutputCodePage);
+  ::SetConsoleCtrlHandler(OnControlWhileRaw, FALSE);
   RemoveCrashHandlers();
   return true;
 }
@@ -111,16 +125,28 @@ class ConsoleInput final : public InputSource {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
       if (stopped_) return Status::Stopped;
-      DWORD wait = INFINITE;
+      // Not every console reports a resize among its input (wine's on a
+      // terminal does not), so the size is also looked at between waits.
+      NoticeResize();
+      DWORD wait = kSizeCheckInterval;
+      bool last = false;
       if (timeout.count() >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        wait = static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        const auto ms = std::max<std::chrono::milliseconds::rep>(left.count(), 0);
+        last = ms <= kSizeCheckInterval;
+        wait = static_cast<DWORD>(std::min<std::chrono::milliseconds::rep>(ms, kSizeCheckInterval));
       }
-      const HANDLE handles[2] = {stop_.Get(), Input()};
-      const DWORD woken = ::WaitForMultipleObjects(2, handles, FALSE, wait);
+      if (TakeCtrlC(buffer)) return Status::Data;
+      const HANDLE handles[3] = {stop_.Get(), Input(), ctrlCArrived};
+      const DWORD count = ctrlCArrived != nullptr ? 3 : 2;
+      const DWORD woken = ::WaitForMultipleObjects(count, handles, FALSE, wait);
       if (woken == WAIT_OBJECT_0) return Status::Stopped;
-      if (woken == WAIT_TIMEOUT) return Status::Timeout;
+      if (woken == WAIT_TIMEOUT) {
+        if (last) return Status::Timeout;
+        continue;
+      }
+      if (woken == WAIT_OBJECT_0 + 2) continue;
       if (woken != WAIT_OBJECT_0 + 1) return Status::Closed;
       DWORD pending = 0;
       if (!::GetNumberOfConsoleInputEvents(Input(), &pending)) return Status::Closed;
@@ -145,6 +171,21 @@ class ConsoleInput final : public InputSource {
   }
 
  private:
+  static constexpr DWORD kSizeCheckInterval = 250;
+
+  void NoticeResize() {
+    const TerminalSize now = GetTerminalSize();
+    if (now.width == size_.width && now.height == size_.height) return;
+    size_ = now;
+    RaiseSignal(Signal::WindowChange);
+  }
+
+  static bool TakeCtrlC(std::string& buffer) {
+    const int count = pendingCtrlC.exchange(0);
+    buffer.append(static_cast<std::size_t>(count), '\x03');
+    return count > 0;
+  }
+
   void Take(const INPUT_RECORD& record, std::string& buffer) {
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
@@ -157,6 +198,7 @@ class ConsoleInput final : public InputSource {
       translator_.Translate(translated, buffer);
     } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       // What SIGWINCH tells on Linux; the new size is read as usual.
+      size_ = GetTerminalSize();
       RaiseSignal(Signal::WindowChange);
     }
   }
@@ -164,6 +206,7 @@ class ConsoleInput final : public InputSource {
   OwnedHandle stop_;
   std::atomic<bool> stopped_{false};
   ConsoleKeyTranslator translator_;
+  TerminalSize size_ = GetTerminalSize();
 };
 
 // HandleInput reads a pipe or a file. Such a handle cannot be waited on, so
@@ -241,6 +284,10 @@ Result<void> EnterTerminalMode(const TerminalModes& modes) {
     return Fail(fmt::format("error setting raw mode: {}", SystemErrorText(::GetLastError())));
   }
   ::FlushConsoleInputBuffer(in);
+  if (ctrlCArrived == nullptr) ctrlCArrived = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  pendingCtrlC = 0;
+  // Registered last, so asked first: ctrl+c stays a key while in our mode.
+  ::SetConsoleCtrlHandler(OnControlWhileRaw, TRUE);
   const HANDLE out = Output();
   savedOutputMode = 0;
   if (::GetConsoleMode(out, &savedOutputMode)) {
