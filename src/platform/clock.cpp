@@ -1,21 +1,18 @@
 #include "platform/clock.h"
 
+#include <cstdio>
 #include <ctime>
+
+#include "platform/local_time.h"
 
 namespace ondra {
 namespace {
 
-std::tm LocalTime(std::time_t seconds) {
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return local;
-}
-
 std::string FormatRfc3339(std::time_t seconds) {
-  std::tm local = LocalTime(seconds);
+  const platform::LocalTime local = platform::ToLocalTime(seconds);
   char text[40];
-  size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-  long offset = local.tm_gmtoff;
+  size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local.fields);
+  long offset = local.utcOffset;
   if (offset == 0) {
     text[n++] = 'Z';
     text[n] = '\0';
@@ -42,9 +39,10 @@ const std::string& Rfc3339(std::chrono::system_clock::time_point when) {
 }
 
 std::string FileStamp(std::chrono::system_clock::time_point when) {
-  std::tm local = LocalTime(std::chrono::system_clock::to_time_t(when));
+  const platform::LocalTime local =
+      platform::ToLocalTime(std::chrono::system_clock::to_time_t(when));
   char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
+  std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local.fields);
   return text;
 }
 

@@ -37,7 +37,7 @@ struct DirectoryEntry {
   bool setUid = false;
   bool setGid = false;
   bool sticky = false;
-  bool hidden = false;  // on Linux: the name begins with "."
+  bool hidden = false;  // Linux: the name begins with "."; Windows: the attribute
   // For a symbolic link: the target with every link resolved, as an absolute
   // path, and whether it is a directory. Empty when the link is broken or its
   // target cannot be examined.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "platform/native_handle.h"
 
 namespace ondra::platform {
 
@@ -39,8 +40,8 @@ class InputFile {
   Result<std::optional<std::uint64_t>> RegularSize() const;
 
  private:
-  InputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  int fd_ = -1;
+  InputFile(NativeHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  NativeHandle handle_ = kNoHandle;
   std::string path_;
 };
 
@@ -61,12 +62,14 @@ class OutputFile {
 
  private:
   friend class Directory;
-  OutputFile(int folder_fd, int fd, std::string name)
-      : folder_fd_(folder_fd), fd_(fd), name_(std::move(name)) {}
+  OutputFile(NativeHandle folder, NativeHandle handle, std::string name)
+      : folder_(folder), handle_(handle), name_(std::move(name)) {}
   void Discard();
 
-  int folder_fd_ = -1;  // the Directory's, not ours to close
-  int fd_ = -1;
+  NativeHandle folder_ = kNoHandle;  // the Directory's, not ours to close
+  NativeHandle handle_ = kNoHandle;
+  // The name in the folder; on Windows, where a file is removed by its
+  // path, the whole path.
   std::string name_;
 };
 
@@ -103,12 +106,16 @@ class Directory {
   Result<OutputFile> CreateFile(const std::string& name, unsigned mode) const;
 
  private:
-  Directory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  int fd_ = -1;
-  std::string path_;  // for error texts only
+  Directory(NativeHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  NativeHandle handle_ = kNoHandle;
+  std::string path_;  // for error texts, and on Windows to name what is below
 };
 
-// SetHidden gives the path the hidden attribute alone.
+// SetHidden gives the path the hidden attribute alone (on Windows, the
+// attributes it had are replaced; Linux has no such attribute).
+//
+// Windows keeps no permission bits: there the `mode` arguments above are
+// not used, and what is made takes the access list of its folder.
 Result<> SetHidden(const std::string& path);
 
 }  // namespace ondra::platform

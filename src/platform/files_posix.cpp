@@ -20,9 +20,11 @@ std::string Joined(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-void CloseQuietly(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
+int Fd(NativeHandle handle) { return static_cast<int>(handle); }
+
+void CloseQuietly(NativeHandle& handle) {
+  if (handle >= 0) ::close(Fd(handle));
+  handle = kNoHandle;
 }
 
 }  // namespace
@@ -36,22 +38,22 @@ Result<InputFile> InputFile::Open(const std::string& path) {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), path_(std::move(other.path_)) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
-    CloseQuietly(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    CloseQuietly(handle_);
+    handle_ = std::exchange(other.handle_, kNoHandle);
     path_ = std::move(other.path_);
   }
   return *this;
 }
 
-InputFile::~InputFile() { CloseQuietly(fd_); }
+InputFile::~InputFile() { CloseQuietly(handle_); }
 
 Result<std::size_t> InputFile::Read(std::span<char> buffer) {
   for (;;) {
-    const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+    const ssize_t count = ::read(Fd(handle_), buffer.data(), buffer.size());
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) return Fail(FileError("read", path_, errno));
   }
@@ -59,13 +61,13 @@ Result<std::size_t> InputFile::Read(std::span<char> buffer) {
 
 Result<std::optional<std::uint64_t>> InputFile::RegularSize() const {
   struct stat info;
-  if (::fstat(fd_, &info) != 0) return Fail(FileError("stat", path_, errno));
+  if (::fstat(Fd(handle_), &info) != 0) return Fail(FileError("stat", path_, errno));
   if (!S_ISREG(info.st_mode)) return std::optional<std::uint64_t>();
   return std::optional<std::uint64_t>(static_cast<std::uint64_t>(info.st_size));
 }
 
 Result<> InputFile::Close() {
-  const int fd = std::exchange(fd_, -1);
+  const int fd = Fd(std::exchange(handle_, kNoHandle));
   if (fd >= 0 && ::close(fd) != 0) return Fail(FileError("close", path_, errno));
   return {};
 }
@@ -73,15 +75,15 @@ Result<> InputFile::Close() {
 // OutputFile
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : folder_fd_(std::exchange(other.folder_fd_, -1)),
-      fd_(std::exchange(other.fd_, -1)),
+    : folder_(std::exchange(other.folder_, kNoHandle)),
+      handle_(std::exchange(other.handle_, kNoHandle)),
       name_(std::move(other.name_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     Discard();
-    folder_fd_ = std::exchange(other.folder_fd_, -1);
-    fd_ = std::exchange(other.fd_, -1);
+    folder_ = std::exchange(other.folder_, kNoHandle);
+    handle_ = std::exchange(other.handle_, kNoHandle);
     name_ = std::move(other.name_);
   }
   return *this;
@@ -90,15 +92,15 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
-  if (fd_ >= 0) {
-    CloseQuietly(fd_);
-    ::unlinkat(folder_fd_, name_.c_str(), 0);
+  if (handle_ >= 0) {
+    CloseQuietly(handle_);
+    ::unlinkat(Fd(folder_), name_.c_str(), 0);
   }
 }
 
 Result<> OutputFile::Write(std::string_view data) {
   while (!data.empty()) {
-    const ssize_t count = ::write(fd_, data.data(), data.size());
+    const ssize_t count = ::write(Fd(handle_), data.data(), data.size());
     if (count < 0) {
       if (errno == EINTR) continue;
       const int code = errno;
@@ -111,10 +113,10 @@ Result<> OutputFile::Write(std::string_view data) {
 }
 
 Result<> OutputFile::Close() {
-  const int fd = std::exchange(fd_, -1);
+  const int fd = Fd(std::exchange(handle_, kNoHandle));
   if (fd >= 0 && ::close(fd) != 0) {
     const int code = errno;
-    ::unlinkat(folder_fd_, name_.c_str(), 0);
+    ::unlinkat(Fd(folder_), name_.c_str(), 0);
     return Fail(FileError("close", name_, code));
   }
   return {};
@@ -129,28 +131,28 @@ Result<Directory> Directory::Open(const std::string& path) {
 }
 
 Directory::Directory(Directory&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), path_(std::move(other.path_)) {}
 
 Directory& Directory::operator=(Directory&& other) noexcept {
   if (this != &other) {
-    CloseQuietly(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    CloseQuietly(handle_);
+    handle_ = std::exchange(other.handle_, kNoHandle);
     path_ = std::move(other.path_);
   }
   return *this;
 }
 
-Directory::~Directory() { CloseQuietly(fd_); }
+Directory::~Directory() { CloseQuietly(handle_); }
 
 Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode, Links links) const {
   const std::string path = Joined(path_, name);
-  if (::mkdirat(fd_, name.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+  if (::mkdirat(Fd(handle_), name.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
     return Fail(FileError("mkdir", path, errno));
   }
   // O_NOFOLLOW: a symlink in the folder's place fails here (ELOOP or
   // ENOTDIR) instead of leading the extraction somewhere else.
   const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
-  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | follow | O_CLOEXEC);
+  const int fd = ::openat(Fd(handle_), name.c_str(), O_RDONLY | O_DIRECTORY | follow | O_CLOEXEC);
   if (fd < 0) return Fail(FileError("open", path, errno));
   return Directory(fd, path);
 }
@@ -160,15 +162,15 @@ Result<OutputFile> Directory::CreateFile(const std::string& name, unsigned mode)
   // opens an existing file or follows a symlink in its place; what stands
   // there is removed and the creation tried once more.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(fd_, name.c_str(), kFlags, static_cast<mode_t>(mode));
+  int fd = ::openat(Fd(handle_), name.c_str(), kFlags, static_cast<mode_t>(mode));
   if (fd < 0 && errno == EEXIST) {
-    if (::unlinkat(fd_, name.c_str(), 0) != 0) {
+    if (::unlinkat(Fd(handle_), name.c_str(), 0) != 0) {
       return Fail(FileError("open", Joined(path_, name), errno));
     }
-    fd = ::openat(fd_, name.c_str(), kFlags, static_cast<mode_t>(mode));
+    fd = ::openat(Fd(handle_), name.c_str(), kFlags, static_cast<mode_t>(mode));
   }
   if (fd < 0) return Fail(FileError("open", Joined(path_, name), errno));
-  return OutputFile(fd_, fd, name);
+  return OutputFile(handle_, fd, name);
 }
 
 // On Linux a file whose name begins with "." is hidden by that name alone and

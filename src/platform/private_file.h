@@ -5,6 +5,8 @@
 // owned by the current user is refused before a byte is read or written: a
 // link or a file planted under the name by someone else is never written
 // through, nor read as ours. The folders on the way are followed as usual.
+// On Windows a link is any reparse point, the owner is read from the file's
+// security, and a new file's access list admits the current user alone.
 
 #include <cstdio>
 #include <string>

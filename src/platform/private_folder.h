@@ -6,7 +6,9 @@
 // absolute folder, /tmp otherwise), and only the current user may enter it
 // (permission 0700): no other user can put, swap or change a file in it.
 // That holds as long as no other user may rename entries of the temporary
-// folder itself, as the sticky bit of /tmp ensures.
+// folder itself, as the sticky bit of /tmp ensures. On Windows the folder is
+// made in the user's temporary folder with an access list for this user
+// alone.
 
 #include <string>
 

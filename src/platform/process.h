@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -21,6 +22,8 @@ std::optional<std::string> FindExecutable(const std::string& name);
 inline constexpr int kExitCodeNeverStarted = -1;
 // A process ended by a signal reports kExitCodeSignalBase + the signal number,
 // as shells do, so it is never 0 and never mistaken for "never started".
+// Windows has no signals: a process ended by Stop reports the same numbers
+// as on Linux (143, or 137 when forced).
 inline constexpr int kExitCodeSignalBase = 128;
 
 // ChildProcess runs a program with its standard output and standard error
@@ -63,13 +66,10 @@ class ChildProcess {
   std::string program_;
   std::vector<std::string> args_;
   std::string workingDir_;
-  int outRead_ = -1, outWrite_ = -1;
-  int errRead_ = -1, errWrite_ = -1;
-  std::optional<Error> pipeError_;
-  // Guards pid_ and reaped_ between Start, Wait and Stop.
-  std::mutex mutex_;
-  int pid_ = -1;
-  bool reaped_ = false;
+  // The pipes and the process as the system knows them, with the lock that
+  // keeps Start, Wait and Stop apart.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // SignalName is the usual name of a signal ("SIGTERM"), or empty when the

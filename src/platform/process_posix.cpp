@@ -115,6 +115,16 @@ Result<int> WaitFor(int pid) {
 
 }  // namespace
 
+struct ChildProcess::State {
+  int outRead = -1, outWrite = -1;
+  int errRead = -1, errWrite = -1;
+  std::optional<Error> pipeError;
+  // Guards pid and reaped between Start, Wait and Stop.
+  std::mutex mutex;
+  int pid = -1;
+  bool reaped = false;
+};
+
 std::optional<std::string> FindExecutable(const std::string& name) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos) {
@@ -135,49 +145,53 @@ std::optional<std::string> FindExecutable(const std::string& name) {
 
 ChildProcess::ChildProcess(std::string program, std::vector<std::string> args,
                            std::string workingDir)
-    : program_(std::move(program)), args_(std::move(args)), workingDir_(std::move(workingDir)) {
+    : program_(std::move(program)),
+      args_(std::move(args)),
+      workingDir_(std::move(workingDir)),
+      state_(std::make_unique<State>()) {
   // Close-on-exec keeps the write ends out of children that other threads
   // start at the same time; such a child would hold our streams open.
   int out[2];
   int err[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
-    pipeError_ = ErrnoError("pipe", errno);
+    state_->pipeError = ErrnoError("pipe", errno);
     return;
   }
-  outRead_ = out[0];
-  outWrite_ = out[1];
+  state_->outRead = out[0];
+  state_->outWrite = out[1];
   if (::pipe2(err, O_CLOEXEC) != 0) {
-    pipeError_ = ErrnoError("pipe", errno);
+    state_->pipeError = ErrnoError("pipe", errno);
     return;
   }
-  errRead_ = err[0];
-  errWrite_ = err[1];
+  state_->errRead = err[0];
+  state_->errWrite = err[1];
 }
 
 ChildProcess::~ChildProcess() {
-  CloseFd(outRead_);
-  CloseFd(outWrite_);
-  CloseFd(errRead_);
-  CloseFd(errWrite_);
-  if (pid_ > 0 && !reaped_) {
+  CloseFd(state_->outRead);
+  CloseFd(state_->outWrite);
+  CloseFd(state_->errRead);
+  CloseFd(state_->errWrite);
+  if (state_->pid > 0 && !state_->reaped) {
     int status = 0;
-    ::waitpid(pid_, &status, WNOHANG);
+    ::waitpid(state_->pid, &status, WNOHANG);
   }
 }
 
 Result<> ChildProcess::Start() {
-  std::lock_guard lock(mutex_);
-  Result<int> pid = pipeError_ ? Result<int>(Fail(*pipeError_))
-                               : Spawn(program_, args_, {outWrite_, errWrite_, workingDir_});
-  CloseFd(outWrite_);
-  CloseFd(errWrite_);
+  std::lock_guard lock(state_->mutex);
+  Result<int> pid = state_->pipeError
+                        ? Result<int>(Fail(*state_->pipeError))
+                        : Spawn(program_, args_, {state_->outWrite, state_->errWrite, workingDir_});
+  CloseFd(state_->outWrite);
+  CloseFd(state_->errWrite);
   if (!pid) return Fail(pid.error());
-  pid_ = *pid;
+  state_->pid = *pid;
   return {};
 }
 
 std::size_t ChildProcess::Read(Pipe pipe, std::span<char> buffer) {
-  int fd = pipe == Pipe::Out ? outRead_ : errRead_;
+  int fd = pipe == Pipe::Out ? state_->outRead : state_->errRead;
   if (fd < 0) return 0;
   while (true) {
     ssize_t count = ::read(fd, buffer.data(), buffer.size());
@@ -189,10 +203,10 @@ std::size_t ChildProcess::Read(Pipe pipe, std::span<char> buffer) {
 Result<int> ChildProcess::Wait() {
   int pid = -1;
   {
-    std::lock_guard lock(mutex_);
-    if (pid_ <= 0) return Fail("process never started");
-    if (reaped_) return Fail("wait: process already waited for");
-    pid = pid_;
+    std::lock_guard lock(state_->mutex);
+    if (state_->pid <= 0) return Fail("process never started");
+    if (state_->reaped) return Fail("wait: process already waited for");
+    pid = state_->pid;
   }
   // The end is awaited without collecting the process, so its id stays
   // taken (and Stop safe) until it is collected under the lock.
@@ -200,16 +214,16 @@ Result<int> ChildProcess::Wait() {
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
     if (errno != EINTR) return Fail(ErrnoError("wait", errno));
   }
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(state_->mutex);
   auto code = WaitFor(pid);
-  reaped_ = true;
+  state_->reaped = true;
   return code;
 }
 
 void ChildProcess::Stop(bool force) {
-  std::lock_guard lock(mutex_);
-  if (pid_ <= 0 || reaped_) return;
-  ::kill(pid_, force ? SIGKILL : SIGTERM);
+  std::lock_guard lock(state_->mutex);
+  if (state_->pid <= 0 || state_->reaped) return;
+  ::kill(state_->pid, force ? SIGKILL : SIGTERM);
 }
 
 std::string SignalName(int signal) {

@@ -6,6 +6,11 @@
 // Handlers run on the dispatcher's own thread, never in signal context, so
 // they may lock and allocate; they must be short and must not subscribe or
 // unsubscribe from inside a handler.
+//
+// On Windows the console's control events stand in: ctrl+c and ctrl+break
+// are the interrupt (outside raw mode), closing the console window, logging
+// off and shutting down are terminate, and a resize is reported by the
+// console's input; there is no hang-up.
 
 #include <functional>
 #include <initializer_list>

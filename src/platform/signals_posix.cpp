@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/signal_delivery.h"
 #include "platform/signals.h"
 
 namespace ondra::platform {
@@ -137,5 +138,10 @@ int SubscribeSignals(std::initializer_list<Signal> signals, SignalHandler handle
 }
 
 void UnsubscribeSignals(int id) { Dispatcher::Get().Unsubscribe(id); }
+
+void RaiseSignal(Signal signal) {
+  Dispatcher::Get();  // the pipe exists from here on
+  OnSignal(ToNumber(signal));
+}
 
 }  // namespace ondra::platform

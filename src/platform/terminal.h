@@ -23,7 +23,9 @@ struct TerminalModes {
 // turns bracketed paste on and, when asked, the alternate screen. It also
 // installs crash handlers (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) that
 // restore the terminal and re-raise. Fails when standard input is not a
-// terminal.
+// terminal. On Windows the console gets the same: no line input or echo,
+// ctrl+c as a key, virtual-terminal output, UTF-8, and an unhandled-exception
+// filter and SIGABRT handler in place of the crash signals.
 Result<void> EnterTerminalMode(const TerminalModes& modes);
 
 // RestoreTerminal undoes EnterTerminalMode: termios as it was, cursor shown,

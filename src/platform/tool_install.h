@@ -49,7 +49,8 @@ std::vector<InstallCommand> WindowsCommandLineInstallCommands();
 // The wizard's StartInstallTarrow: four commands, same prefix.
 std::vector<InstallCommand> WindowsWizardInstallCommands();
 
-// IsSuperuser tells whether this process runs as root (effective user 0).
+// IsSuperuser tells whether this process runs as root (effective user 0);
+// on Windows, whether it runs elevated.
 bool IsSuperuser();
 
 enum class InstallStatus {

@@ -102,6 +102,27 @@ TEST_F(PasswordCryptoTest, DamagedFormsGiveTheirErrors) {
   }
 }
 
+// A form sealed by an earlier build (made outside this program from the same
+// recipe: HMAC-SHA256 key over "<name>-<home>", AES-256-GCM, base64) still
+// opens: the format of stored sessions never changes under the user.
+TEST_F(PasswordCryptoTest, AFormSealedEarlierStillOpens) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the account secret is sealed by the system here, so it cannot be planted";
+#else
+  std::string secret;
+  for (int i = 0; i < 32; ++i) secret += static_cast<char>(i);
+  Write("alice/.ondra/session.key", secret);
+  std::filesystem::permissions("alice/.ondra", std::filesystem::perms::owner_all);
+  std::filesystem::permissions("alice/.ondra/session.key", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write);
+  const platform::UserIdentity relative{"alice", "alice"};
+  auto opened =
+      DecryptPassword("ABEiM0RVZneImaq7JgJDWNgOZWWpxw73CYwniwq5r1qOWpBaeVs7Bo+jqMI=", relative);
+  ASSERT_TRUE(opened) << opened.error().message();
+  EXPECT_EQ(*opened, "s3cret pässword");
+#endif
+}
+
 TEST_F(PasswordCryptoTest, MissingHomeFailsEncryption) {
   auto stored = EncryptPassword("x", {"ghost", (folder_ / "no" / "such" / "home").string()});
   ASSERT_FALSE(stored);

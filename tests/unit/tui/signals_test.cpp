@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/signal_delivery.h"
+
 namespace ondra::platform {
 namespace {
 
@@ -51,6 +53,23 @@ TEST(SignalsTest, EverySubscriberGetsTheSignalsItAskedFor) {
   UnsubscribeSignals(b);
   EXPECT_EQ(first.signals(), (std::vector<Signal>{Signal::WindowChange, Signal::HangUp}));
   EXPECT_EQ(second.signals(), (std::vector<Signal>{Signal::HangUp, Signal::HangUp}));
+}
+
+// A resize that reaches the program by another road than a signal (the
+// Windows console reports it among its input) is delivered the same way.
+TEST(SignalsTest, ARaisedSignalReachesItsSubscribersAlone) {
+  Received resizes;
+  Received ends;
+  int a = SubscribeSignals({Signal::WindowChange}, resizes.Handler());
+  int b = SubscribeSignals({Signal::Terminate}, ends.Handler());
+  RaiseSignal(Signal::WindowChange);
+  ASSERT_TRUE(resizes.WaitFor(1));
+  RaiseSignal(Signal::Terminate);
+  ASSERT_TRUE(ends.WaitFor(1));
+  UnsubscribeSignals(a);
+  UnsubscribeSignals(b);
+  EXPECT_EQ(resizes.signals(), (std::vector<Signal>{Signal::WindowChange}));
+  EXPECT_EQ(ends.signals(), (std::vector<Signal>{Signal::Terminate}));
 }
 
 TEST(SignalsTest, TheEarlierDispositionComesBackAfterTheLastListener) {

@@ -1,9 +1,8 @@
 #include "wizard/components/kx/utils/console_password.h"
 
-#include <openssl/rand.h>
-
-#include <limits>
 #include <utility>
+
+#include "platform/crypto.h"
 
 namespace ondra::wizard::params {
 namespace {
@@ -34,10 +33,7 @@ Result<> Shuffle(std::string& text, const RandomBytes& random) {
 }  // namespace
 
 RandomBytes SecureRandomBytes() {
-  return [](std::span<unsigned char> buffer) {
-    return buffer.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-           RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) == 1;
-  };
+  return [](std::span<unsigned char> buffer) { return platform::FillRandom(buffer); };
 }
 
 Result<std::size_t> UniformBelow(std::size_t bound, const RandomBytes& random) {
