@@ -11,6 +11,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang-14 libclang-rt-14-dev clang-format
   zip unzip moreutils gawk tmux tinyproxy
+  # The Windows build: the MinGW-w64 cross compiler, zlib for it, wine to
+  # run the result, and what scripts/windows-deps.sh needs to fetch and build
+  # the other libraries from Debian's sources.
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine64 wine msitools dpkg-dev unicode-data python3 perl time
 )
 
 missing=()
