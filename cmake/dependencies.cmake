@@ -1,4 +1,9 @@
-# Every dependency is a Debian package installed by scripts/setup.sh.
+# Every dependency is a Debian package installed by scripts/setup.sh. The
+# Windows build has its own list.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  include(${CMAKE_CURRENT_LIST_DIR}/dependencies_windows.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)

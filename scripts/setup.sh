@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Ondra needs to build, test, measure and
-# package, only those that are missing, without questions.
+# package, only those that are missing, without questions. With --windows,
+# also what the Windows build needs.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,16 @@ packages=(
   zip unzip moreutils gawk tmux tinyproxy
   dpkg-dev lintian groff-base man-db bash-completion zsh fish
 )
+
+# The Windows build: the MinGW-w64 cross compiler, zlib for it, wine to run
+# the result, and what scripts/windows-deps.sh needs to fetch and build the
+# other libraries from Debian's sources.
+if [ "${1:-}" = --windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+    wine64 wine msitools unicode-data python3 perl time
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

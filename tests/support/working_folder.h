@@ -4,11 +4,10 @@
 // directory and removed afterwards: sessions, parameters files and logs are
 // found relative to it.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -20,9 +19,8 @@ class WorkingFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "ondra_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeFreshFolder();
+    ASSERT_FALSE(folder_.empty());
     std::filesystem::current_path(folder_);
   }
   void TearDown() override {
@@ -55,6 +53,26 @@ class WorkingFolder : public ::testing::Test {
   std::filesystem::path folder_;
 
  private:
+  // A folder of a random name under the temporary folder, made by this call
+  // (create_directory fails for a name another run has taken), or an empty
+  // path. Six random letters, as mkdtemp gives: some screens show the path,
+  // and tests expect it on one line.
+  static std::filesystem::path MakeFreshFolder() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = "ondra_test_";
+      for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+      auto candidate = base / name;
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) return candidate;
+    }
+    return {};
+  }
+
   std::filesystem::path previous_;
 };
 

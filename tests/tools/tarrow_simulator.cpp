@@ -1,7 +1,9 @@
 // A stand-in for the orchestration tool, scripted by environment variables
 // (see README.md beside this file). It links nothing of the project.
 
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -266,7 +268,13 @@ int Scripted(std::string_view scenario, std::string_view plan, std::string_view 
   if (scenario == "killed") {
     Say(stdout, "Starting: plan " + std::string(plan));
     std::fflush(nullptr);
+#ifdef _WIN32
+    // Ended from outside, as Task Manager or taskkill /f end a process (exit
+    // status 1).
+    ::TerminateProcess(::GetCurrentProcess(), 1);
+#else
     std::raise(SIGKILL);
+#endif
   }
   std::fprintf(stderr, "tarrow simulator: unknown scenario %s\n", std::string(scenario).c_str());
   return 2;

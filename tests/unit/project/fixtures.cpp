@@ -1,6 +1,12 @@
 #include "fixtures.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
+#else
 #include <openssl/evp.h>
+#endif
 #include <zip.h>
 
 #include <fstream>
@@ -77,10 +83,23 @@ std::string MakeZip(const std::vector<ZipEntry>& entries) {
   return bytes;
 }
 
+// The digest from the system's own library (OpenSSL, or BCrypt on Windows),
+// not ours: the tests check our SHA-256 against it.
 std::string Sha256Hex(std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
+  unsigned char digest[32];
+  unsigned int length = sizeof digest;
+#ifdef _WIN32
+  BCRYPT_ALG_HANDLE sha256 = nullptr;
+  bool hashed =
+      BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&sha256, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) &&
+      BCRYPT_SUCCESS(::BCryptHash(sha256, nullptr, 0,
+                                  reinterpret_cast<PUCHAR>(const_cast<char*>(data.data())),
+                                  static_cast<ULONG>(data.size()), digest, length));
+  if (sha256 != nullptr) ::BCryptCloseAlgorithmProvider(sha256, 0);
+  if (!hashed) throw std::runtime_error("BCryptHash failed");
+#else
   EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+#endif
   std::string hex;
   for (unsigned int i = 0; i < length; ++i) {
     static constexpr char kDigits[] = "0123456789abcdef";

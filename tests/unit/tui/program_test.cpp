@@ -1,7 +1,6 @@
 #include "tui/program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -12,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/keyboard_pipe.h"
 
 namespace ondra::tui {
 namespace {
@@ -53,27 +54,6 @@ struct Recorder {
   std::string View() const { return "seen " + std::to_string(seen.size()); }
 };
 
-// A pipe as the program's keyboard.
-class Keyboard {
- public:
-  Keyboard() {
-    if (pipe(fds_) != 0) throw std::runtime_error("pipe");
-    source_ = platform::InputFromDescriptor(fds_[0]);
-  }
-  ~Keyboard() {
-    close(fds_[0]);
-    close(fds_[1]);
-  }
-  void Press(std::string_view bytes) {
-    [[maybe_unused]] auto n = write(fds_[1], bytes.data(), bytes.size());
-  }
-  std::shared_ptr<platform::InputSource> source() const { return source_; }
-
- private:
-  int fds_[2];
-  std::shared_ptr<platform::InputSource> source_;
-};
-
 class ProgramTest : public testing::Test {
  protected:
   ProgramOptions Options() {
@@ -93,7 +73,7 @@ class ProgramTest : public testing::Test {
     return model.value().As<Recorder>()->seen;
   }
 
-  Keyboard keyboard_;
+  test_support::KeyboardPipe keyboard_;
   std::ostringstream screen_;
 };
 

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# windows-deps.sh DIR: builds the libraries Debian does not ship for Windows
+# (md4c, utf8proc, libzip, re2, googletest, curl) for the Windows target from
+# Debian's own source packages, into DIR/prefix. A library already built
+# there is skipped, so only a cold build folder pays for them. The CPU time
+# each one took is kept in DIR/times.txt.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(realpath -m "${1:-$root/build/windows/deps}")
+prefix=$dir/prefix
+toolchain=$root/cmake/mingw-w64.cmake
+mkdir -p "$dir/sources" "$dir/work" "$prefix"
+
+# A private apt configuration: its own source list, state and cache, so the
+# system's sources are left as they are. It names the archive and suites the
+# system already uses, read from the system's own apt sources.
+apt_dir=$dir/apt
+apt_opts=(
+  -o Dir::Etc::SourceList="$apt_dir/sources.list"
+  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+  -o Dir::State="$apt_dir/state"
+  -o Dir::Cache="$apt_dir/cache"
+  -o Debug::NoLocking=1
+  -o APT::Sandbox::User="$(id -un)"
+)
+
+system_source_line() {
+  local f
+  # deb822 files first: the first stanza that serves binary packages.
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'BEGIN { RS = ""; FS = "\n" }
+      {
+        types = uris = suites = comps = key = ""
+        for (i = 1; i <= NF; i++) {
+          split($i, kv, /:[ \t]*/)
+          if (kv[1] == "Types") types = substr($i, length(kv[1]) + 2)
+          if (kv[1] == "URIs") uris = substr($i, length(kv[1]) + 2)
+          if (kv[1] == "Suites") suites = substr($i, length(kv[1]) + 2)
+          if (kv[1] == "Components") comps = substr($i, length(kv[1]) + 2)
+          if (kv[1] == "Signed-By") key = substr($i, length(kv[1]) + 2)
+        }
+        if (types ~ /(^|[ \t])deb([ \t]|$)/ && uris != "") {
+          gsub(/^[ \t]+/, "", uris); split(uris, u, /[ \t]+/)
+          gsub(/^[ \t]+/, "", suites); n = split(suites, s, /[ \t]+/)
+          gsub(/^[ \t]+/, "", comps); gsub(/^[ \t]+/, "", key)
+          opt = (key != "" && key !~ /\n/) ? "[signed-by=" key "] " : ""
+          for (j = 1; j <= n; j++) print "deb-src " opt u[1] " " s[j] " " comps
+          exit
+        }
+      }' "$f"
+    return
+  done
+  # One-line sources: the first binary entry, as a source entry.
+  grep -hE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    head -n 1 | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /'
+}
+
+fetch_source() {  # fetch_source NAME: the upstream tarball of source package NAME
+  local name=$1 out=$dir/sources/$1
+  if compgen -G "$out/*.orig.tar.*" >/dev/null; then return; fi
+  if [ ! -f "$apt_dir/sources.list" ]; then
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
+    local line
+    line=$(system_source_line)
+    if [ -z "$line" ]; then
+      echo "windows-deps: no Debian archive found in the system's apt sources" >&2
+      exit 1
+    fi
+    printf '%s\n' "$line" >"$apt_dir/sources.list.tmp"
+    mv "$apt_dir/sources.list.tmp" "$apt_dir/sources.list"
+    apt-get "${apt_opts[@]}" -qq update
+  fi
+  mkdir -p "$out.tmp"
+  (cd "$out.tmp" && apt-get "${apt_opts[@]}" -qq source --tar-only "$name" >/dev/null)
+  rm -rf "$out"
+  mv "$out.tmp" "$out"
+}
+
+unpack() {  # unpack NAME: prints the folder holding the unpacked upstream tree
+  local name=$1 src=$dir/work/$1
+  rm -rf "$src"
+  mkdir -p "$src"
+  tar -xf "$(compgen -G "$dir/sources/$name/*.orig.tar.*" | head -n 1)" -C "$src"
+  find "$src" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# build NAME SOURCE_FOLDER [cmake options…]: configures, builds and installs
+# one CMake project into the prefix, timing the build.
+build() {
+  local name=$1 src=$2
+  shift 2
+  local bdir=$dir/work/$name-build
+  rm -rf "$bdir"
+  /usr/bin/time -f "$name %U user %S system %e wall (seconds)" -a -o "$dir/times.txt" \
+    bash -c '
+      set -e
+      cmake -S "$1" -B "$2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$3" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$4" -DONDRA_WINDOWS_PREFIX="$4" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "${@:5}" >/dev/null
+      cmake --build "$2" --parallel "$(nproc)" >/dev/null
+      cmake --install "$2" >/dev/null
+    ' _ "$src" "$bdir" "$toolchain" "$prefix" "$@"
+  rm -rf "$bdir"
+  tail -n 1 "$dir/times.txt"
+}
+
+built() { [ -f "$prefix/.built-$1" ]; }
+mark() { touch "$prefix/.built-$1"; }
+
+zlib_options=(
+  -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include
+  -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
+)
+
+for name in md4c utf8proc libzip re2 curl; do
+  built "$name" && continue
+  fetch_source "$name"
+  src=$(unpack "$name")
+  case $name in
+    md4c)
+      build md4c "$src" ;;
+    utf8proc)
+      build utf8proc "$src" -DUTF8PROC_ENABLE_TESTING=OFF ;;
+    libzip)
+      build libzip "$src" "${zlib_options[@]}" \
+        -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+        -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+        -DENABLE_GNUTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF \
+        -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF ;;
+    re2)
+      # Debian's upstream tarball leaves out re2's generated tables: make
+      # them, as Debian does, from the Unicode data installed on this machine.
+      (
+        cd "$src"
+        perl re2/make_perl_groups.pl >re2/perl_groups.cc
+        sed -i 's|^_UNICODE_DIR = .*|_UNICODE_DIR = "/usr/share/unicode"|' re2/unicode.py
+        python3 re2/make_unicode_casefold.py >re2/unicode_casefold.cc
+        python3 re2/make_unicode_groups.py >re2/unicode_groups.cc
+      )
+      build re2 "$src" -DRE2_BUILD_TESTING=OFF ;;
+    curl)
+      # Only what the download needs: HTTP and HTTPS through the system's
+      # certificate store (Schannel), with proxy support.
+      build curl "$src" "${zlib_options[@]}" \
+        -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DBUILD_STATIC_LIBS=ON \
+        -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF \
+        -DHTTP_ONLY=ON -DCURL_DISABLE_COOKIES=ON -DCURL_DISABLE_MIME=ON \
+        -DCURL_DISABLE_NTLM=OFF -DENABLE_UNIX_SOCKETS=OFF \
+        -DCURL_USE_LIBSSH2=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF \
+        -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DENABLE_MANUAL=OFF ;;
+  esac
+  rm -rf "$dir/work/$name"
+  mark "$name"
+done
+
+# googletest: the sources Debian installs with libgtest-dev.
+if ! built googletest; then
+  build googletest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
+  mark googletest
+fi
