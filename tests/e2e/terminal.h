@@ -4,7 +4,7 @@
 // size, reads its screen through a terminal emulator, types keys by name,
 // pastes, resizes, and waits for text or a condition with a deadline.
 //
-//   e2e::Terminal t({.program = ONDRA_BINARY_PATH, .args = {"wizard"},
+//   e2e::Terminal t({.program = test::OndraBinary(), .args = {"wizard"},
 //                    .cols = 100, .rows = 30});
 //   ASSERT_TRUE(t.WaitForText("Welcome", 5s)) << t.Screen();
 //   t.SendKey("down");

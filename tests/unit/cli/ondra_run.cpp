@@ -1,4 +1,5 @@
 #include "unit/cli/ondra_run.h"
+#include "support/build_paths.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -79,7 +80,7 @@ OndraOutcome OndraRun::Run(const std::vector<std::string>& args, const std::stri
   }
   std::string path = env["PATH"];
   if (withTool_) {
-    env["PATH"] = std::string(ONDRA_SIMULATOR_DIR) + ":" + path;
+    env["PATH"] = std::string(ondra::test::SimulatorDir()) + ":" + path;
   } else {
     env["PATH"] = "/usr/bin:/bin";
   }
@@ -97,13 +98,13 @@ OndraOutcome OndraRun::Run(const std::vector<std::string>& args, const std::stri
     dup2(errPipe[1], 2);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
     if (chdir(dir_.c_str()) != 0) _exit(127);
-    std::vector<char*> argv = {const_cast<char*>(ONDRA_BINARY_PATH)};
+    std::vector<char*> argv = {const_cast<char*>(ondra::test::OndraBinary())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
-    execve(ONDRA_BINARY_PATH, argv.data(), envp.data());
+    execve(ondra::test::OndraBinary(), argv.data(), envp.data());
     _exit(127);
   }
   close(inPipe[0]);

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/terminal.h"
+#include "support/build_paths.h"
 #include "unit/cli/ondra_run.h"
 
 namespace ondra::testing {
@@ -39,9 +40,9 @@ class SizeTip : public ::testing::Test {
   e2e::Terminal& Start(int cols, int rows) {
     const char* path = std::getenv("PATH");
     e2e::TerminalOptions options;
-    options.program = ONDRA_BINARY_PATH;
+    options.program = ondra::test::OndraBinary();
     options.args = {"wizard"};
-    options.env = {{"PATH", std::string(ONDRA_SIMULATOR_DIR) + ":" + (path ? path : "")}};
+    options.env = {{"PATH", std::string(ondra::test::SimulatorDir()) + ":" + (path ? path : "")}};
     options.workdir = folder_.dir().string();
     options.cols = cols;
     options.rows = rows;

@@ -14,6 +14,7 @@
 
 #include "embedded/ondra_embedded.h"
 #include "fixtures.h"
+#include "support/build_paths.h"
 #include "utils/tproject.h"
 #include "utils/unzip.h"
 
@@ -22,9 +23,9 @@ namespace {
 
 using namespace ondra::testing;
 
-const fs::path kSource = fs::path(ONDRA_SOURCE_DIR) / "project";
-const fs::path kArchiveTool =
-    fs::path(ONDRA_BINARY_PATH).parent_path().parent_path() / "tools" / "ondra_make_archive";
+const fs::path kSource = fs::path(ondra::test::SourceDir()) / "project";
+const fs::path kArchiveTool = fs::path(ondra::test::OndraBinary()).parent_path().parent_path() /
+                              "tools" / "ondra_make_archive";
 
 struct ArchivedEntry {
   std::string name;
@@ -159,7 +160,7 @@ std::string LockField(const std::string& lock, const std::string& key) {
 }
 
 TEST(ProjectLockTest, ContentChangesOnlyWithANewVersion) {
-  const std::string lock = ReadText(fs::path(ONDRA_SOURCE_DIR) / "project.lock");
+  const std::string lock = ReadText(fs::path(ondra::test::SourceDir()) / "project.lock");
   std::string version = ReadText(kSource / "VERSION");
   if (!version.empty() && version.back() == '\n') version.pop_back();
   const bool same_version = LockField(lock, "version") == version;

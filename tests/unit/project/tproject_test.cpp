@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "fixtures.h"
+#include "support/build_paths.h"
 #include "utils/log.h"
 
 namespace ondra::utils {
@@ -18,7 +19,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using namespace ondra::testing;
 
-const fs::path kProjectFolder = fs::path(ONDRA_SOURCE_DIR) / "project";
+const fs::path kProjectFolder = fs::path(ondra::test::SourceDir()) / "project";
 
 bool OwnerExecutable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/build_paths.h"
 #include "unit/runner/simulator_env.h"
 #include "utils/open_browser.h"
 
@@ -18,7 +19,7 @@ class ProcessTest : public testing_support::SimulatorEnv {};
 TEST_F(ProcessTest, FindExecutableSearchesPath) {
   auto found = FindExecutable("tarrow");
   ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(fs::path(*found), fs::path(ONDRA_SIMULATOR_DIR) / "tarrow");
+  EXPECT_EQ(fs::path(*found), fs::path(ondra::test::SimulatorDir()) / "tarrow");
   EXPECT_FALSE(FindExecutable("no-such-program-here").has_value());
   EXPECT_FALSE(FindExecutable("").has_value());
 

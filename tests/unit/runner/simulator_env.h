@@ -14,6 +14,7 @@
 
 #include "base/channel.h"
 #include "platform/environment.h"
+#include "support/build_paths.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/log.h"
 
@@ -33,7 +34,7 @@ class SimulatorEnv : public ::testing::Test {
     std::filesystem::current_path(dir_);
     for (const char* name : kVariables) saved_.emplace_back(name, platform::GetEnv(name));
     for (const char* name : kVariables) platform::UnsetEnv(name);
-    UsePath(std::string(ONDRA_SIMULATOR_DIR) + ":" + saved_.front().second.value_or(""));
+    UsePath(std::string(ondra::test::SimulatorDir()) + ":" + saved_.front().second.value_or(""));
     platform::SetEnv("TARROW_SIM_RECORD", RecordPath(), true);
     platform::SetEnv("TARROW_SIM_DELAY_MS", "0", true);
     log::UseWriter([this](std::string_view text) {

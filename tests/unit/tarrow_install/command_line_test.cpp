@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/terminal.h"
+#include "support/build_paths.h"
 #include "unit/tarrow_install/tarrow_fixture.h"
 
 namespace ondra::testing {
@@ -40,7 +41,7 @@ class OndraWithoutTool : public TarrowTest {
                                "\"\n"
                                "[ \"$1 $2\" = 'install -y' ] && [ -f \"$3\" ] || exit 100\n"
                                "cp \"" +
-                               std::string(ONDRA_SIMULATOR_DIR) + "/tarrow\" \"" +
+                               std::string(ondra::test::SimulatorDir()) + "/tarrow\" \"" +
                                (dir_ / "installed").string() +
                                "/tarrow\" || exit 101\n"
                                "echo 'Setting up ostrand-tarrow (4.1.0) ...'\n";
@@ -82,7 +83,7 @@ class OndraWithoutTool : public TarrowTest {
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argText = {ONDRA_BINARY_PATH};
+    std::vector<std::string> argText = {ondra::test::OndraBinary()};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argText) argv.push_back(a.data());
@@ -96,8 +97,8 @@ class OndraWithoutTool : public TarrowTest {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addchdir_np(&actions, Work().c_str());
     pid_t pid = -1;
-    int spawned =
-        ::posix_spawn(&pid, ONDRA_BINARY_PATH, &actions, nullptr, argv.data(), envp.data());
+    int spawned = ::posix_spawn(&pid, ondra::test::OndraBinary(), &actions, nullptr, argv.data(),
+                                envp.data());
     posix_spawn_file_actions_destroy(&actions);
     Outcome outcome;
     if (spawned != 0) return outcome;
@@ -119,7 +120,7 @@ class OndraWithoutTool : public TarrowTest {
 
   std::unique_ptr<e2e::Terminal> StartInTerminal() {
     e2e::TerminalOptions options;
-    options.program = ONDRA_BINARY_PATH;
+    options.program = ondra::test::OndraBinary();
     options.args = {"install", "params.json"};
     options.env = Env();
     options.workdir = Work().string();
@@ -229,7 +230,7 @@ TEST_F(OndraWithoutTool, TheBytesInstalledAreTheBytesChecked) {
                          record +
                          "\"\n"
                          "cp \"" +
-                         std::string(ONDRA_SIMULATOR_DIR) + "/tarrow\" \"" +
+                         std::string(ondra::test::SimulatorDir()) + "/tarrow\" \"" +
                          (dir_ / "installed").string() + "/tarrow\"\n");
   auto outcome = RunWithoutTerminal({"install", "params.json", "--force-tarrow"});
   EXPECT_EQ(outcome.status, 0) << outcome.out;

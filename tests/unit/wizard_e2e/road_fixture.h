@@ -19,6 +19,7 @@
 
 #include "e2e/terminal.h"
 #include "e2e/walk.h"
+#include "support/build_paths.h"
 
 namespace ondra::e2e {
 
@@ -51,9 +52,9 @@ class WizardRoad : public ::testing::Test {
                   const std::map<std::string, std::string>& extraEnv = {}) {
     const char* path = std::getenv("PATH");
     TerminalOptions options;
-    options.program = ONDRA_BINARY_PATH;
+    options.program = ondra::test::OndraBinary();
     options.args = {"wizard"};
-    options.env = {{"PATH", std::string(ONDRA_SIMULATOR_DIR) + ":" + (path ? path : "")},
+    options.env = {{"PATH", std::string(ondra::test::SimulatorDir()) + ":" + (path ? path : "")},
                    {"HOME", (dir_ / "home").string()},
                    {"TARROW_SIM_SCENARIO", scenario},
                    {"TARROW_SIM_DELAY_MS", "1"},

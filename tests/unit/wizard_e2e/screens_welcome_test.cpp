@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/terminal.h"
+#include "support/build_paths.h"
 
 namespace ondra::e2e {
 namespace {
@@ -33,9 +34,9 @@ class ScreensWelcome : public ::testing::Test {
   Terminal& Start() {
     const char* path = std::getenv("PATH");
     TerminalOptions options;
-    options.program = ONDRA_BINARY_PATH;
+    options.program = ondra::test::OndraBinary();
     options.args = {"wizard"};
-    options.env = {{"PATH", std::string(ONDRA_SIMULATOR_DIR) + ":" + (path ? path : "")}};
+    options.env = {{"PATH", std::string(ondra::test::SimulatorDir()) + ":" + (path ? path : "")}};
     options.workdir = dir_.string();
     options.cols = 100;
     options.rows = 30;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "e2e/terminal.h"
+#include "support/build_paths.h"
 
 namespace ondra::e2e {
 namespace {
@@ -34,9 +35,9 @@ class WizardStart : public ::testing::Test {
   Terminal& Start(int cols, int rows, std::vector<std::string> args = {"wizard"}) {
     const char* path = std::getenv("PATH");
     TerminalOptions options;
-    options.program = ONDRA_BINARY_PATH;
+    options.program = ondra::test::OndraBinary();
     options.args = std::move(args);
-    options.env = {{"PATH", std::string(ONDRA_SIMULATOR_DIR) + ":" + (path ? path : "")}};
+    options.env = {{"PATH", std::string(ondra::test::SimulatorDir()) + ":" + (path ? path : "")}};
     options.workdir = dir_.string();
     options.cols = cols;
     options.rows = rows;
