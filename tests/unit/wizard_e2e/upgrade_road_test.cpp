@@ -219,6 +219,8 @@ TEST_F(UpgradeRoad, AnUpgradeStoppedOnItsWay) {
   Walk(t, {kWelcomeUpgrade, kPrimary, kNoSshUpgrade, kCurrent, kVersionUpgrade, kDirectUpgrade,
            kReview});
   ASSERT_TRUE(t.WaitForText("Upgrading Kolvex")) << t.Screen();
+  // The stop key means something once the tool runs: wait for its first line.
+  ASSERT_TRUE(t.WaitForText("🏁 Finished", 20s)) << t.Screen();
   t.SendKey("ctrl+c");
   ASSERT_TRUE(t.WaitForText("Stop the upgrade? The hosts may be left part-upgraded."))
       << t.Screen();
