@@ -1,6 +1,9 @@
 #include "platform/directory.h"
 #include "platform/windows_support.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
 namespace ondra::platform {
 namespace {
 
@@ -57,6 +60,29 @@ unsigned PermissionsOf(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0644;
 }
 
+// Whether the access list lets anyone but the owner, the system and the
+// administrators read the file: what "readable by others" means here. No
+// access list at all lets everyone in.
+bool OthersMayRead(PACL acl, PSID owner) {
+  if (acl == nullptr) return true;
+  const DWORD kReading = FILE_READ_DATA | GENERIC_READ | GENERIC_ALL;
+  for (DWORD index = 0; index < acl->AceCount; ++index) {
+    void* entry = nullptr;
+    if (!::GetAce(acl, index, &entry)) continue;
+    const auto* header = static_cast<const ACE_HEADER*>(entry);
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+    if ((allowed->Mask & kReading) == 0) continue;
+    auto* sid = reinterpret_cast<PSID>(const_cast<DWORD*>(&allowed->SidStart));
+    if ((owner != nullptr && ::EqualSid(sid, owner)) || ::IsWellKnownSid(sid, WinLocalSystemSid) ||
+        ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid)) {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<std::vector<DirectoryEntry>> ReadDirectory(const std::string& path) {
@@ -106,6 +132,40 @@ Result<EntryType> PathType(const std::string& path) {
   }
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::Directory
                                                                  : EntryType::Regular;
+}
+
+// Windows keeps an access list, not permission bits: the owner's bits come
+// from the read-only attribute, and the group's and others' read bits are
+// set when the access list lets anyone but the owner, the system and the
+// administrators read. That is what a check of a private key needs.
+Result<PathInfo> PathStatus(const std::string& path) {
+  auto type = PathType(path);
+  if (!type) return Fail(type.error());
+  const std::wstring wide = Widen(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(DirectoryError("stat", path));
+  PathInfo info{*type, PermissionsOf(attributes) & 0700};
+  PSID owner = nullptr;
+  PACL acl = nullptr;
+  PSECURITY_DESCRIPTOR security = nullptr;
+  const DWORD code = ::GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT,
+                                             OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                             &owner, nullptr, &acl, nullptr, &security);
+  if (code != ERROR_SUCCESS) {
+    ::SetLastError(code);
+    return Fail(DirectoryError("stat", path));
+  }
+  if (OthersMayRead(acl, owner)) info.permissions |= *type == EntryType::Directory ? 0055 : 0044;
+  ::LocalFree(security);
+  return info;
+}
+
+Result<std::uint64_t> AvailableBytes(const std::string& path) {
+  ULARGE_INTEGER available{};
+  if (!::GetDiskFreeSpaceExW(Widen(path).c_str(), &available, nullptr, nullptr)) {
+    return Fail(DirectoryError("free space of", path));
+  }
+  return static_cast<std::uint64_t>(available.QuadPart);
 }
 
 }  // namespace ondra::platform

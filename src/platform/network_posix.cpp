@@ -11,13 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <system_error>
-#include <thread>
+
+#include "platform/network_limit.h"
 
 namespace ondra::platform {
 namespace {
@@ -47,21 +45,9 @@ std::string AddressText(const sockaddr* address) {
   return text;
 }
 
-Error NoAnswer(std::chrono::milliseconds limit) {
-  return Error(fmt::format("no answer within {} ms", limit.count()));
-}
-
 std::string SystemReason(int code) {
   return std::error_code(code, std::system_category()).message();
 }
-
-// One look-up's answer, shared between the thread that asks the resolver
-// and the caller, who may have stopped waiting for it.
-struct PendingLookup {
-  std::mutex mutex;
-  std::condition_variable done;
-  std::optional<Result<std::vector<std::string>>> answer;
-};
 
 // A socket closed when it goes out of scope.
 struct Socket {
@@ -105,22 +91,6 @@ Result<std::vector<std::string>> LookupHost(const std::string& host) {
   return addresses;
 }
 
-Result<std::vector<std::string>> LookupHostWithin(const std::string& host,
-                                                  std::chrono::milliseconds limit) {
-  auto pending = std::make_shared<PendingLookup>();
-  std::thread([pending, host] {
-    auto answer = LookupHost(host);
-    std::lock_guard lock(pending->mutex);
-    pending->answer = std::move(answer);
-    pending->done.notify_all();
-  }).detach();
-  std::unique_lock lock(pending->mutex);
-  if (!pending->done.wait_for(lock, limit, [&] { return pending->answer.has_value(); })) {
-    return Fail(NoAnswer(limit));
-  }
-  return std::move(*pending->answer);
-}
-
 Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit) {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -150,7 +120,7 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
     if (left.count() < 0) left = std::chrono::milliseconds(0);
     const int ready = ::poll(&watch, 1, static_cast<int>(left.count()));
     if (ready > 0) break;
-    if (ready == 0) return Fail(NoAnswer(limit));
+    if (ready == 0) return Fail(NoAnswerWithin(limit));
     if (errno != EINTR) return Fail(SystemReason(errno));
   }
   int code = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/network.h"
+#include "platform/network_limit.h"
 
 namespace ondra::platform {
 namespace {
@@ -65,6 +66,69 @@ Result<std::vector<std::string>> LookupHost(const std::string& host) {
   }
   ::FreeAddrInfoW(found);
   return addresses;
+}
+
+namespace {
+
+// A socket closed when it goes out of scope.
+struct Socket {
+  SOCKET handle = INVALID_SOCKET;
+  ~Socket() {
+    if (handle != INVALID_SOCKET) ::closesocket(handle);
+  }
+};
+
+}  // namespace
+
+Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit) {
+  if (!WinsockReady()) return Fail("network start-up failed");
+  sockaddr_storage storage{};
+  int length = 0;
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+  const std::wstring text = Widen(address);
+  if (::InetPtonW(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = ::htons(static_cast<u_short>(port));
+    length = sizeof *v4;
+  } else if (::InetPtonW(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = ::htons(static_cast<u_short>(port));
+    length = sizeof *v6;
+  } else {
+    return Fail("not an IP address");
+  }
+  if (port <= 0 || port > 65535) return Fail(fmt::format("no such port {}", port));
+  Socket socket{::socket(storage.ss_family, SOCK_STREAM, IPPROTO_TCP)};
+  if (socket.handle == INVALID_SOCKET) return Fail(SystemErrorText(::WSAGetLastError()));
+  u_long nonBlocking = 1;
+  if (::ioctlsocket(socket.handle, FIONBIO, &nonBlocking) != 0) {
+    return Fail(SystemErrorText(::WSAGetLastError()));
+  }
+  if (::connect(socket.handle, reinterpret_cast<sockaddr*>(&storage), length) == 0) return {};
+  if (::WSAGetLastError() != WSAEWOULDBLOCK) return Fail(SystemErrorText(::WSAGetLastError()));
+  // select, not WSAPoll: older Windows never reports a refused connection
+  // through WSAPoll, only its time-out. A failed connection shows in the
+  // exception set.
+  fd_set writable;
+  fd_set failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(socket.handle, &writable);
+  FD_SET(socket.handle, &failed);
+  timeval wait{static_cast<long>(limit.count() / 1000),
+               static_cast<long>(limit.count() % 1000) * 1000};
+  const int ready = ::select(0, nullptr, &writable, &failed, &wait);
+  if (ready == 0) return Fail(NoAnswerWithin(limit));
+  if (ready == SOCKET_ERROR) return Fail(SystemErrorText(::WSAGetLastError()));
+  int code = 0;
+  int size = sizeof code;
+  if (::getsockopt(socket.handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) !=
+      0) {
+    return Fail(SystemErrorText(::WSAGetLastError()));
+  }
+  if (code != 0) return Fail(SystemErrorText(static_cast<DWORD>(code)));
+  return {};
 }
 
 }  // namespace ondra::platform
