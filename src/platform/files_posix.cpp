@@ -74,23 +74,6 @@ Result<> InputFile::Close() {
 
 // OutputFile
 
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : folder_(std::exchange(other.folder_, kNoHandle)),
-      handle_(std::exchange(other.handle_, kNoHandle)),
-      name_(std::move(other.name_)) {}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    Discard();
-    folder_ = std::exchange(other.folder_, kNoHandle);
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    name_ = std::move(other.name_);
-  }
-  return *this;
-}
-
-OutputFile::~OutputFile() { Discard(); }
-
 void OutputFile::Discard() {
   if (handle_ >= 0) {
     CloseQuietly(handle_);

@@ -95,23 +95,6 @@ Result<> InputFile::Close() {
 
 // OutputFile: name_ holds the whole path here.
 
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : folder_(std::exchange(other.folder_, kNoHandle)),
-      handle_(std::exchange(other.handle_, kNoHandle)),
-      name_(std::move(other.name_)) {}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    Discard();
-    folder_ = std::exchange(other.folder_, kNoHandle);
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    name_ = std::move(other.name_);
-  }
-  return *this;
-}
-
-OutputFile::~OutputFile() { Discard(); }
-
 void OutputFile::Discard() {
   if (handle_ == kNoHandle) return;
   MarkForDeletion(ToHandle(handle_));

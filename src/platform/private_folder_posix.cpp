@@ -39,19 +39,6 @@ Result<PrivateFolder> PrivateFolder::Create(const std::string& prefix) {
   return PrivateFolder(std::string(name.data()));
 }
 
-PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
-    : path_(std::exchange(other.path_, std::string())) {}
-
-PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
-  if (this != &other) {
-    Remove();
-    path_ = std::exchange(other.path_, std::string());
-  }
-  return *this;
-}
-
-PrivateFolder::~PrivateFolder() { Remove(); }
-
 void PrivateFolder::Remove() {
   if (path_.empty()) return;
   const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -39,19 +39,6 @@ Result<PrivateFolder> PrivateFolder::Create(const std::string& prefix) {
   return Fail(LastError(fmt::format("cannot make a private folder in {}", Narrow(base))));
 }
 
-PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
-    : path_(std::exchange(other.path_, std::string())) {}
-
-PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
-  if (this != &other) {
-    Remove();
-    path_ = std::exchange(other.path_, std::string());
-  }
-  return *this;
-}
-
-PrivateFolder::~PrivateFolder() { Remove(); }
-
 void PrivateFolder::Remove() {
   if (path_.empty()) return;
   const std::wstring folder = Widen(path_);

@@ -314,28 +314,6 @@ std::string SignalName(int signal) {
   return {};
 }
 
-Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args) {
-  ChildProcess child(program, args, "");
-  auto started = child.Start();
-  if (!started) return Fail(started.error());
-  // Standard error is drained too, so a chatty program cannot block on it.
-  std::thread drainErr([&child] {
-    char buffer[4096];
-    while (child.Read(ChildProcess::Pipe::Err, buffer) > 0) {
-    }
-  });
-  Captured captured;
-  char buffer[4096];
-  while (std::size_t count = child.Read(ChildProcess::Pipe::Out, buffer)) {
-    captured.output.append(buffer, count);
-  }
-  drainErr.join();
-  auto code = child.Wait();
-  if (!code) return Fail(code.error());
-  captured.exitCode = *code;
-  return captured;
-}
-
 Result<Captured> RunAndCapture(const std::string& program, const std::vector<std::string>& args,
                                std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
