@@ -67,9 +67,19 @@ endif()
 set(ONDRA_PACKAGE_MAINTAINER "Ostrand <ondra@ostrand.example>"
   CACHE STRING "The Maintainer field of the Debian package")
 
-# The Windows installer (an MSI made with wixl) is configured here once
-# ondra.exe builds; until then only Linux makes a package.
-if(NOT WIN32)
+# The Windows installer: an MSI made with wixl (msitools), target ondra_msi.
+if(WIN32)
+  find_program(ONDRA_WIXL wixl)
+  if(ONDRA_WIXL)
+    set(msi ${CMAKE_BINARY_DIR}/packages/ondra-${PROJECT_VERSION}-x64.msi)
+    add_custom_command(OUTPUT ${msi}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/make-msi.sh $<TARGET_FILE:ondra> ${PROJECT_VERSION} ${msi}
+      DEPENDS ondra ${CMAKE_SOURCE_DIR}/packaging/ondra.wxs ${CMAKE_SOURCE_DIR}/packaging/make-msi.sh
+      COMMENT "Making the Windows installer"
+      VERBATIM)
+    add_custom_target(ondra_msi DEPENDS ${msi})
+  endif()
+else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME ondra)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

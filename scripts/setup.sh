@@ -21,7 +21,7 @@ packages=(
 if [ "${1:-}" = --windows ]; then
   packages+=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-    wine64 wine msitools unicode-data python3 perl time
+    wine64 wine msitools wixl unicode-data python3 perl time
   )
 fi
 

@@ -98,12 +98,12 @@ class Directory {
   Result<Directory> OpenChild(const std::string& name, unsigned mode,
                               Links links = Links::Refuse) const;
 
-  // CreateFile starts writing the new file `name` (one path component) with
+  // OpenNewFile starts writing the new file `name` (one path component) with
   // the permission bits `mode` (less the umask), from the first system call
   // on. A file or symlink of that name is removed first, never written
   // through, so the new file never shares the old one's content or mode;
   // a folder of that name is an error.
-  Result<OutputFile> CreateFile(const std::string& name, unsigned mode) const;
+  Result<OutputFile> OpenNewFile(const std::string& name, unsigned mode) const;
 
  private:
   Directory(NativeHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}

@@ -140,7 +140,7 @@ Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode, L
   return Directory(fd, path);
 }
 
-Result<OutputFile> Directory::CreateFile(const std::string& name, unsigned mode) const {
+Result<OutputFile> Directory::OpenNewFile(const std::string& name, unsigned mode) const {
   // O_EXCL creates the file with its final mode in the one call, and never
   // opens an existing file or follows a symlink in its place; what stands
   // there is removed and the creation tried once more.

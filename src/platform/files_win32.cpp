@@ -182,7 +182,7 @@ Result<Directory> Directory::OpenChild(const std::string& name, unsigned, Links 
   return Directory(FromHandle(owned.Release()), path);
 }
 
-Result<OutputFile> Directory::CreateFile(const std::string& name, unsigned) const {
+Result<OutputFile> Directory::OpenNewFile(const std::string& name, unsigned) const {
   const std::string path = Joined(path_, name);
   const std::wstring wide = Widen(path);
   // CREATE_NEW never opens an existing file nor follows a link in its

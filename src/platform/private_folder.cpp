@@ -7,16 +7,19 @@
 namespace ondra::platform {
 
 PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
-    : path_(std::exchange(other.path_, std::string())) {}
+    : path_(std::exchange(other.path_, std::string())), kept_(std::exchange(other.kept_, false)) {}
 
 PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
   if (this != &other) {
-    Remove();
+    if (!kept_) Remove();
     path_ = std::exchange(other.path_, std::string());
+    kept_ = std::exchange(other.kept_, false);
   }
   return *this;
 }
 
-PrivateFolder::~PrivateFolder() { Remove(); }
+PrivateFolder::~PrivateFolder() {
+  if (!kept_) Remove();
+}
 
 }  // namespace ondra::platform

@@ -25,16 +25,22 @@ class PrivateFolder {
   PrivateFolder& operator=(PrivateFolder&& other) noexcept;
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
-  // Removes the folder with the files in it (sub-folders are not expected).
+  // Removes the folder with the files in it (sub-folders are not expected),
+  // unless it is kept.
   ~PrivateFolder();
 
   // Path is absolute.
   const std::string& Path() const { return path_; }
 
+  // Keep leaves the folder in place for good: for a file a program started
+  // from here goes on reading after this process has stopped waiting.
+  void Keep() { kept_ = true; }
+
  private:
   explicit PrivateFolder(std::string path) : path_(std::move(path)) {}
   void Remove();
   std::string path_;
+  bool kept_ = false;
 };
 
 }  // namespace ondra::platform

@@ -19,6 +19,7 @@
 // looked up on PATH (tests put stand-ins first). Unlike "start /min", the
 // command is waited for, so its output and exit status are known.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct ToolPackage {
   std::string fileName;    // "ostrand-tarrow-amd64-latest.deb"
   std::string serverPath;  // "/linux/ostrand-tools/" (begins and ends with "/")
 };
+// TarrowPackage is this system's: the .deb on Linux, the MSI on Windows.
 ToolPackage TarrowPackage();
 // The Windows package, for the tables and their test.
 ToolPackage WindowsTarrowPackage();
@@ -87,7 +89,27 @@ InstallCommand LinuxInstallCommand(const InstallRequest& request);
 // "sudo apt-get install -y /abs/folder/<package>" (manualFolder when set).
 std::string ManualInstallCommand(const InstallRequest& request);
 
-// InstallToolPackage runs the installation and waits for it.
+// InstallToolPackage runs the installation and waits for it: on Linux the
+// one command above; on Windows the command line's table, where a failed
+// command is told and the next one still runs.
 InstallOutcome InstallToolPackage(const InstallRequest& request);
+
+// WizardInstallCommands are the commands the wizard runs for the request:
+// on Linux LinuxInstallCommand's one, on Windows the wizard's table.
+std::vector<InstallCommand> WizardInstallCommands(const InstallRequest& request);
+
+// InstallToolPackageStepwise is the wizard's installation, one command at a
+// time so that each can be shown: WizardInstallCommands in turn. `before` is told each
+// command before it runs, and returning false stops the list there; `after`
+// is told each outcome (its command and output are that command's alone).
+void InstallToolPackageStepwise(const InstallRequest& request,
+                                const std::function<bool(const InstallCommand&)>& before,
+                                const std::function<void(const InstallOutcome&)>& after);
+
+// InstallGoesOnInBackground tells whether the installation may still be
+// reading the package after the calls above have returned: on Windows
+// "start /min" returns once the window is open, so the package's folder must
+// be kept.
+bool InstallGoesOnInBackground();
 
 }  // namespace ondra::platform

@@ -84,6 +84,21 @@ InstallOutcome Manual(const InstallRequest& request, const std::string& why) {
 
 bool IsSuperuser() { return ::geteuid() == 0; }
 
+ToolPackage TarrowPackage() { return {"ostrand-tarrow-amd64-latest.deb", "/linux/ostrand-tools/"}; }
+
+bool InstallGoesOnInBackground() { return false; }
+
+std::vector<InstallCommand> WizardInstallCommands(const InstallRequest& request) {
+  return {LinuxInstallCommand(request)};
+}
+
+void InstallToolPackageStepwise(const InstallRequest& request,
+                                const std::function<bool(const InstallCommand&)>& before,
+                                const std::function<void(const InstallOutcome&)>& after) {
+  if (!before(LinuxInstallCommand(request))) return;
+  after(InstallToolPackage(request));
+}
+
 InstallOutcome InstallToolPackage(const InstallRequest& request) {
   InstallCommand command = LinuxInstallCommand(request);
   InstallOutcome outcome;

@@ -20,8 +20,6 @@ std::string InstallCommand::Text() const {
   return text;
 }
 
-ToolPackage TarrowPackage() { return {"ostrand-tarrow-amd64-latest.deb", "/linux/ostrand-tools/"}; }
-
 ToolPackage WindowsTarrowPackage() {
   return {"ostrand-tarrow-x64-latest.msi", "/windows/ostrand-tools/"};
 }

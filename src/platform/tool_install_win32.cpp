@@ -1,6 +1,8 @@
 #include <mutex>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "platform/process.h"
 #include "platform/tool_install.h"
 #include "platform/windows_support.h"
@@ -45,6 +47,23 @@ RunResult RunCombined(const InstallCommand& command, const std::string& folder) 
   return result;
 }
 
+// RunStep runs one command: Installed with what it printed, or Failed with
+// the reason.
+InstallOutcome RunStep(const InstallCommand& command, const std::string& folder) {
+  RunResult run = RunCombined(command, folder);
+  InstallOutcome outcome;
+  outcome.command = command.Text();
+  if (!run.started) {
+    outcome.output = run.startError;
+  } else if (run.exitCode != 0) {
+    outcome.output = fmt::format("{} exited with status {}", outcome.command, run.exitCode);
+  } else {
+    outcome.status = InstallStatus::Installed;
+    outcome.output = std::move(run.output);
+  }
+  return outcome;
+}
+
 }  // namespace
 
 bool IsSuperuser() {
@@ -57,6 +76,14 @@ bool IsSuperuser() {
          elevation.TokenIsElevated != 0;
 }
 
+ToolPackage TarrowPackage() { return WindowsTarrowPackage(); }
+
+bool InstallGoesOnInBackground() { return true; }
+
+std::vector<InstallCommand> WizardInstallCommands(const InstallRequest&) {
+  return WindowsWizardInstallCommands();
+}
+
 InstallOutcome InstallToolPackage(const InstallRequest& request) {
   InstallOutcome outcome;
   outcome.status = InstallStatus::Installed;
@@ -64,23 +91,27 @@ InstallOutcome InstallToolPackage(const InstallRequest& request) {
   for (const auto& command : WindowsCommandLineInstallCommands()) {
     if (!outcome.command.empty()) outcome.command += "\n";
     outcome.command += command.Text();
-    RunResult run = RunCombined(command, request.folder);
-    outcome.output += run.output;
-    std::string why;
-    if (!run.started) {
-      why = run.startError;
-    } else if (run.exitCode != 0) {
-      why = fmt::format("{} exited with status {}", command.Text(), run.exitCode);
-    }
+    InstallOutcome step = RunStep(command, request.folder);
     // A failed command is told, and the next one still runs.
-    if (!why.empty()) {
+    if (step.status == InstallStatus::Failed) {
       outcome.status = InstallStatus::Failed;
       if (!failures.empty()) failures += "\n";
-      failures += command.failureMessage + why;
+      failures += command.failureMessage + step.output;
+    } else {
+      outcome.output += step.output;
     }
   }
   if (outcome.status == InstallStatus::Failed) outcome.output = failures;
   return outcome;
+}
+
+void InstallToolPackageStepwise(const InstallRequest& request,
+                                const std::function<bool(const InstallCommand&)>& before,
+                                const std::function<void(const InstallOutcome&)>& after) {
+  for (const auto& command : WizardInstallCommands(request)) {
+    if (!before(command)) return;
+    after(RunStep(command, request.folder));
+  }
 }
 
 }  // namespace ondra::platform

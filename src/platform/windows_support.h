@@ -12,9 +12,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// windows.h names CreateFileA or CreateFileW by the macro CreateFile, which
-// would rename Directory::CreateFile; the W forms are always called by name.
-#undef CreateFile
 
 #include <string>
 #include <string_view>

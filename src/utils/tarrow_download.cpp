@@ -653,7 +653,7 @@ tl::expected<CheckedPackage, PackageCheckFailure> CheckPackage(const std::string
   if (!place) return failure(Kind::Failed, place.error());
   auto folderHandle = platform::Directory::Open(place->Path());
   if (!folderHandle) return failure(Kind::Failed, folderHandle.error());
-  auto copy = folderHandle->CreateFile(source.packageName, 0600);
+  auto copy = folderHandle->OpenNewFile(source.packageName, 0600);
   if (!copy) return failure(Kind::Failed, copy.error());
   Sha256 hash;
   std::uint64_t size = 0;

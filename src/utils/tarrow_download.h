@@ -152,6 +152,8 @@ class CheckedPackage {
  public:
   const std::string& Folder() const { return folder_.Path(); }
   const std::string& Name() const { return name_; }
+  // Keep leaves the checked copy in place after this object is gone.
+  void Keep() { folder_.Keep(); }
 
  private:
   friend tl::expected<CheckedPackage, PackageCheckFailure> CheckPackage(const std::string&,

@@ -105,12 +105,14 @@ Result<MenuChoice> RunTarrowMenu() {
   return menu();
 }
 
-bool InstallTarrow(const CheckedPackage& package, const std::string& folder) {
+bool InstallTarrow(CheckedPackage& package, const std::string& folder) {
   platform::InstallRequest request{.folder = package.Folder(),
                                    .packageName = package.Name(),
                                    .asRoot = platform::IsSuperuser(),
                                    .manualFolder = folder};
-  log::Debug("Installing Tarrow: {}", platform::LinuxInstallCommand(request).Text());
+  // A window still reading the copy must find it.
+  if (platform::InstallGoesOnInBackground()) package.Keep();
+  log::Debug("Installing Tarrow from {}", package.Folder());
   auto outcome = platform::InstallToolPackage(request);
   switch (outcome.status) {
     case platform::InstallStatus::Installed:

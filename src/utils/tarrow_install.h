@@ -60,12 +60,13 @@ bool TarrowScreensLent();
 // RunTarrowMenu runs the lent menu (an error when none was lent).
 Result<MenuChoice> RunTarrowMenu();
 
-// InstallTarrow is installTarrow for this system: on Linux
+// InstallTarrow is installTarrow for this system: on Windows the four
+// PowerShell commands of the command line's table, on Linux
 // apt-get (as root) or "sudo -n apt-get" installs the checked copy of the
 // package; the outcome is logged (a failure at warning level, the manual
 // command when sudo needs a password, naming the package in folder).
 // Answers whether it was installed.
-bool InstallTarrow(const CheckedPackage& package, const std::string& folder);
+bool InstallTarrow(CheckedPackage& package, const std::string& folder);
 
 // StartTarrowDownload (command line): installs a package already in the
 // working directory at once when it matches the published checksum (one

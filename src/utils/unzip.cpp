@@ -193,7 +193,7 @@ class Extractor {
         filled += static_cast<std::size_t>(count);
       }
       if (!target) {
-        auto created = parent.CreateFile(name, info.mode);
+        auto created = parent.OpenNewFile(name, info.mode);
         if (!created) return FailWrap("error opening file", created.error());
         target = std::move(*created);
       }

@@ -2,6 +2,7 @@
 // (see README.md beside this file). It links nothing of the project.
 
 #ifdef _WIN32
+#include <shellapi.h>
 #include <windows.h>
 #endif
 
@@ -370,10 +371,33 @@ bool IsCorvanePlan(std::string_view plan) {
   return false;
 }
 
+// Arguments gives the program's arguments in UTF-8: on Windows main's are
+// in the ANSI code page, which loses letters outside it.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  for (int i = 1; wide != nullptr && i < count; ++i) {
+    int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+    arg.pop_back();  // the terminating zero
+    args.push_back(std::move(arg));
+  }
+  ::LocalFree(wide);
+  return args;
+#else
+  return {argv + 1, argv + argc};
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = Arguments(argc, argv);
   Record(args);
   if (args.size() == 1 && args[0] == "--version") {
     if (!Env("TARROW_SIM_VERSION_HANG", "").empty()) {

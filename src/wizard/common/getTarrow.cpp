@@ -114,43 +114,60 @@ void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
                         std::shared_ptr<Channel<std::string>> output, TaskPlace place) {
   std::thread([fractions, output, place = std::move(place)] {
     // On Linux one command stands for the four PowerShell commands of
-    // Windows (platform/tool_install.h). It installs the checked copy of the
-    // package; the package in the working folder is what a user installs by
-    // hand.
+    // Windows (platform/tool_install.h). They install the checked copy of
+    // the package; the package in the working folder is what a user
+    // installs by hand.
     platform::InstallRequest request{.folder = place.folder,
                                      .packageName = place.source.packageName,
                                      .asRoot = place.asRoot,
                                      .manualFolder = place.folder};
-    const std::string command = platform::LinuxInstallCommand(request).Text();
     bool listening = true;
-    log::Debug("Trying to execute command: {}", command);
-    listening = fractions->Send(kCommandStarting) && !fractions->Closed();
-    if (listening) {
-      log::Debug("Executing command: {}", command);
-      std::string text;
+    // Each command is announced as it starts; the first one before the
+    // package is checked, which may take a while.
+    auto announce = [&](const platform::InstallCommand& command) {
+      log::Debug("Trying to execute command: {}", command.Text());
+      listening = fractions->Send(kCommandStarting) && !fractions->Closed();
+      if (listening) log::Debug("Executing command: {}", command.Text());
+      return listening;
+    };
+    auto tell = [&](std::string text) {
+      listening = output->Send(std::move(text)) && !output->Closed();
+    };
+    const platform::InstallCommand first = platform::WizardInstallCommands(request).front();
+    if (announce(first)) {
       auto checked = utils::CheckPackage(place.folder, place.source, place.options);
       if (!checked) {
-        text = "Error installing tarrow: " + checked.error().error.message();
-        log::Debug("Error executing command: {} {}", command, checked.error().error.message());
+        log::Debug("Error executing command: {} {}", first.Text(), checked.error().error.message());
+        tell("Error installing tarrow: " + checked.error().error.message());
       } else {
         request.folder = checked->Folder();
-        auto outcome = platform::InstallToolPackage(request);
-        switch (outcome.status) {
-          case platform::InstallStatus::Installed:
-            text = outcome.output;
-            log::Debug("Command executed successfully: {}", command);
-            break;
-          case platform::InstallStatus::Manual:
-            text = std::string(kManualInstallNotice) + "\n" + outcome.output;
-            log::Debug("Error executing command: {} {}", command, outcome.output);
-            break;
-          case platform::InstallStatus::Failed:
-            text = "Error installing tarrow: " + outcome.output;
-            log::Debug("Error executing command: {} {}", command, outcome.output);
-            break;
-        }
+        // A window still reading the copy must find it.
+        if (platform::InstallGoesOnInBackground()) checked->Keep();
+        bool announced = true;
+        platform::InstallToolPackageStepwise(
+            request,
+            [&](const platform::InstallCommand& command) {
+              if (!listening) return false;
+              if (std::exchange(announced, false)) return true;
+              return announce(command);
+            },
+            [&](const platform::InstallOutcome& outcome) {
+              switch (outcome.status) {
+                case platform::InstallStatus::Installed:
+                  log::Debug("Command executed successfully: {}", outcome.command);
+                  tell(outcome.output);
+                  break;
+                case platform::InstallStatus::Manual:
+                  log::Debug("Error executing command: {} {}", outcome.command, outcome.output);
+                  tell(std::string(kManualInstallNotice) + "\n" + outcome.output);
+                  break;
+                case platform::InstallStatus::Failed:
+                  log::Debug("Error executing command: {} {}", outcome.command, outcome.output);
+                  tell("Error installing tarrow: " + outcome.output);
+                  break;
+              }
+            });
       }
-      listening = output->Send(std::move(text)) && !output->Closed();
     }
     if (listening) fractions->Send(kInstallFinished);
     fractions->Close();

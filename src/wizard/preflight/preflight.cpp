@@ -218,7 +218,7 @@ void CheckWorkingFolder(Findings& out) {
   constexpr const char* kCheck = "working folder";
   auto folder = platform::Directory::Open(".");
   // A file that is never closed is removed again when it goes.
-  auto probe = folder ? folder->CreateFile(".ondra-check-probe", 0600)
+  auto probe = folder ? folder->OpenNewFile(".ondra-check-probe", 0600)
                       : Result<platform::OutputFile>(Fail(folder.error()));
   if (!probe) return out.Add(kCheck, Status::Error, "working folder: not writable");
   auto free = platform::AvailableBytes(".");

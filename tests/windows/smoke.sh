@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# smoke.sh CASE BUILD_DIR VERSION: one end-to-end case of the Windows
+# program, run under wine as a user would run it, with the tool simulator
+# built for Windows (BUILD_DIR/tests/tools/sim/tarrow.exe) on PATH. Each
+# case works in a scratch folder of its own.
+set -euo pipefail
+case=$1
+build=$(cd "$2" && pwd)
+version=$3
+run="$build/wine-run.sh"
+ondra="$build/src/ondra.exe"
+sim="$build/tests/tools/sim"
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+# The Windows name of a folder of this machine (wine's drive Z: is /).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# ondra.exe with its arguments; its output (line ends made Unix ones) in
+# $out, its exit status in $status.
+ondra() {
+  set +e
+  out=$("$run" "$ondra" "$@" 2>&1 | tr -d '\r')
+  status=${PIPESTATUS[0]}
+  set -e
+}
+expect_status() { [ "$status" = "$1" ] || fail "exit status $status, expected $1; output:\n$out"; }
+expect_in() { grep -qF -- "$1" <<<"$out" || fail "\"$1\" missing from:\n$out"; }
+expect_not_in() { ! grep -qF -- "$1" <<<"$out" || fail "\"$1\" should not appear in:\n$out"; }
+
+export WINEPATH
+WINEPATH=$(windows_path "$sim")
+export TARROW_SIM_DELAY_MS=0
+export TARROW_SIM_RECORD
+TARROW_SIM_RECORD=$(windows_path "$work/calls.jsonl")
+secret='s3cret-pw-äöü'
+cat >params.json <<JSON
+{
+  "primary_host": "kx-primary.example.test",
+  "console_password": "$secret",
+  "version": "2025.8.0"
+}
+JSON
+
+case $case in
+version)
+  ondra --version
+  expect_status 0
+  [ "$out" = "ondra version v$version" ] || fail "version line: $out"
+  ;;
+
+plan)
+  # Lines streamed with their times, the password never shown, the plan
+  # run in the project folder with the parameters as given.
+  ondra install params.json
+  expect_status 0
+  expect_in "Starting: plan corvane::install"
+  expect_in "Finished: plan corvane::install in 14.3 sec"
+  expect_not_in "$secret"
+  grep -qF '"corvane::install"' calls.jsonl || fail "no plan run recorded"
+  grep -qF "$secret" calls.jsonl || fail "the parameters did not reach the tool whole"
+  TARROW_SIM_SCENARIO=fail ondra upgrade params.json
+  expect_status 1
+  expect_in "Failed: plan corvane::upgrade"
+  expect_not_in "$secret"
+  ;;
+
+project)
+  # The project folder is laid out, hidden, and repaired on the next start.
+  ondra backup params.json
+  expect_status 0
+  [ -f .TProject/tarrow-project.yaml ] || fail "no project folder laid out"
+  attributes=$("$run" cmd /c attrib "$(windows_path "$work/.TProject")" | tr -d '\r')
+  [[ "${attributes:0:12}" == *H* ]] || fail "the project folder is not hidden: $attributes"
+  echo "# edited" >>.TProject/tarrow-project.yaml
+  ondra backup params.json
+  expect_status 0
+  ! grep -qF "# edited" .TProject/tarrow-project.yaml || fail "the tampered file was not repaired"
+  ;;
+
+force-tarrow | refused-checksum)
+  # The tool is missing; --force-tarrow downloads the installer from a
+  # loopback server, checks it against the published checksum, and runs
+  # the four PowerShell commands through "cmd /c start /min". In a wine
+  # folder of its own, wine's stand-in powershell.exe is replaced by the
+  # simulator, which records how it was called and runs nothing.
+  export WINEPREFIX="$build/wine-smoke"
+  "$run" cmd /c exit
+  cp "$sim/tarrow.exe" "$WINEPREFIX/drive_c/windows/system32/WindowsPowerShell/v1.0/powershell.exe"
+  WINEPATH=
+  mkdir -p served/windows/ostrand-tools
+  package=served/windows/ostrand-tools/ostrand-tarrow-x64-latest.msi
+  head -c 300000 /dev/urandom >"$package"
+  if [ "$case" = force-tarrow ]; then
+    sha256sum "$package" | cut -d' ' -f1 >"$package.sha256"
+  else
+    echo 0000000000000000000000000000000000000000000000000000000000000000 >"$package.sha256"
+  fi
+  python3 -m http.server --bind 127.0.0.1 --directory served 0 >server.log 2>&1 &
+  server_pid=$!
+  port=
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' server.log | head -1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || fail "the loopback server did not start"
+  export ONDRA_TARROW_DOWNLOAD_URL="http://127.0.0.1:$port"
+  ondra install params.json --force-tarrow
+  # Tarrow is still missing afterwards (nothing was installed for real).
+  [ "$status" != 0 ] || fail "ran a plan without the tool:\n$out"
+  [ -f ostrand-tarrow-x64-latest.msi ] || fail "the installer was not downloaded:\n$out"
+  if [ "$case" = refused-checksum ]; then
+    expect_in "nothing was installed"
+    sleep 2
+    [ ! -e calls.jsonl ] || fail "a refused package was installed: $(cat calls.jsonl)"
+    exit 0
+  fi
+  # "start" returns once each window is open: wait for the four commands.
+  for _ in $(seq 300); do
+    [ "$(wc -l <calls.jsonl 2>/dev/null || echo 0)" -ge 4 ] && break
+    sleep 0.1
+  done
+  expected='["Msiexec","/i","ostrand-tarrow-x64-latest.msi","/qb!"]
+["Install-PackageProvider","-Name","NuGet","-MinimumVersion","2.8.5.201","-Force"]
+["Install-Module","OstrandTarrow","-Force"]
+["Set-ExecutionPolicy","-ExecutionPolicy","RemoteSigned","-Force"]'
+  recorded=$(tr -d '\r' <calls.jsonl | sort)
+  [ "$recorded" = "$(sort <<<"$expected")" ] ||
+    fail "powershell was called with:\n$recorded\nexpected:\n$expected\nondra said:\n$out"
+  ;;
+
+*)
+  fail "no case $case"
+  ;;
+esac
