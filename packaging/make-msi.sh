@@ -12,7 +12,11 @@ output=$(realpath -m "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-wixl -a x64 -D Version="$version" -D Program="$program" -o "$work/ondra.msi" "$here/ondra.wxs"
+# wixl finds a file relative to the .wxs it reads.
+cp "$here/ondra.wxs" "$work/"
+# Without its debugging information, as the Debian package's program.
+x86_64-w64-mingw32-strip -o "$work/ondra.exe" "$program"
+wixl -a x64 -D Version="$version" -o "$work/ondra.msi" "$work/ondra.wxs"
 # "=-*PATH": set on installation, removed on removal, a system variable;
 # "[~];" keeps what PATH held and appends the folder.
 printf 'Environment\tName\tValue\tComponent_\ns72\tl255\tL255\ts72\nEnvironment\tEnvironment\nOndraPath\t=-*PATH\t[~];[INSTALLDIR]\tOndraExe\n' \

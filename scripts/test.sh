@@ -2,7 +2,8 @@
 # The test command: installs what is missing, checks formatting, then builds
 # and runs every test twice, in a normal build and under AddressSanitizer +
 # UndefinedBehaviorSanitizer; the normal build is also packaged and the
-# package checked.
+# package checked. Last, the Windows build: cross-compiled, its tests run
+# under wine, its installer made and tried.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -30,3 +31,8 @@ bash scripts/check_package.sh build/test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite sanitizer build/sanitize -DONDRA_WERROR=ON -DONDRA_SANITIZE=ON -DONDRA_BENCH=OFF
+unset ASAN_OPTIONS UBSAN_OPTIONS
+echo "== Windows build and tests (under wine)"
+bash scripts/test-windows.sh build/windows
+echo "== Windows installer"
+bash scripts/check_msi.sh build/windows

@@ -10,6 +10,7 @@
 
 #include "base/channel_slot.h"
 #include "base/spin_wait.h"
+#include "base/wake_signal.h"
 
 namespace ondra::detail {
 
@@ -215,9 +216,9 @@ class Rendezvous {
   // side changes the state, then reads the parked count and bumps the word.
   void ParkReceiver() {
     parkedReceivers_.fetch_add(1);
-    std::uint32_t signal = receiverSignal_.load();
+    std::uint32_t signal = receiverSignal_.Load();
     if (SomeParked(parkedSenders_)) Wake(senderSignal_);
-    if (!Ready()) receiverSignal_.wait(signal);
+    if (!Ready()) receiverSignal_.Wait(signal);
     parkedReceivers_.fetch_sub(1);
   }
 
@@ -225,14 +226,14 @@ class Rendezvous {
   void ParkSenderUntil(Done done, bool published) {
     parkedSenders_.fetch_add(1);
     while (true) {
-      std::uint32_t signal = senderSignal_.load();
+      std::uint32_t signal = senderSignal_.Load();
       if (published && SomeParked(parkedReceivers_)) Wake(receiverSignal_);
       if (done()) break;
       if (published && closed_.load()) {
         MoveWaitingToLeftovers();
         continue;
       }
-      senderSignal_.wait(signal);
+      senderSignal_.Wait(signal);
     }
     parkedSenders_.fetch_sub(1);
   }
@@ -264,10 +265,7 @@ class Rendezvous {
   // sees the state this side changed before asking.
   static bool SomeParked(std::atomic<int>& parked) { return parked.fetch_add(0) > 0; }
 
-  static void Wake(std::atomic<std::uint32_t>& signal) {
-    signal.fetch_add(1);
-    signal.notify_all();
-  }
+  static void Wake(WakeSignal& signal) { signal.Bump(); }
 
   Slot slots_[kSlots];
   // Senders' and receivers' positions, each on its own cache line.
@@ -279,8 +277,8 @@ class Rendezvous {
   std::atomic<int> parkedSenders_{0};
   std::atomic<bool> closed_{false};
   std::atomic<bool> hasLeftovers_{false};
-  alignas(64) std::atomic<std::uint32_t> receiverSignal_{0};
-  alignas(64) std::atomic<std::uint32_t> senderSignal_{0};
+  alignas(64) WakeSignal receiverSignal_;
+  alignas(64) WakeSignal senderSignal_;
   std::mutex leftoversMutex_;
   std::deque<T> leftovers_;
   SpinWait senderSpin_;

@@ -69,11 +69,18 @@ Result<std::uint64_t> AvailableBytes(const std::string& path);
 
 // JoinPath puts name under folder and cleans the result lexically
 // ("." and ".." elements, doubled separators): JoinPath(".", "a") is "a".
+// The result has '/' for separator on every system; on Windows '\' is read
+// as one too, and a drive ("C:/") or share ("//") is a root.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // ParentPath drops the last element: "a/b" gives "a", "a" gives ".", "/a"
 // gives "/", and "." and "/" stay as they are. A ".." element is an element
 // like any other: ".." gives "." and "../.." gives "..".
 std::string ParentPath(const std::string& path);
+
+// PathRoot is where an absolute path starts, as it is written there: "/" on
+// POSIX; on Windows "C:/" (or "C:\\"), a share's "//" or "/"; empty for a
+// relative path.
+std::string PathRoot(const std::string& path);
 
 }  // namespace ondra::platform

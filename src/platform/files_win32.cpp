@@ -1,11 +1,13 @@
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/files.h"
 #include "platform/windows_support.h"
 
-// Windows keeps no permission bits: the `mode` arguments are not used, and
-// new files and folders take the access list their folder passes on.
+// Windows keeps no permission bits: a `mode` that leaves others out makes a
+// private file or folder (this user alone); any other takes the access list
+// its folder passes on.
 
 namespace ondra::platform {
 namespace {
@@ -16,6 +18,26 @@ Error FileError(std::string_view operation, std::string_view path, DWORD code) {
 
 Error FileError(std::string_view operation, std::string_view path) {
   return FileError(operation, path, ::GetLastError());
+}
+
+// A name below a folder must be one entry of it: a separator, a drive or
+// stream colon, or a dot name would reach elsewhere once joined.
+bool IsOneEntry(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("\\/:") == std::string::npos;
+}
+
+// A mode that gives others nothing asks for what Windows calls private: an
+// access list naming this user alone. Any other mode takes the folder's.
+Result<std::optional<PrivateSecurity>> SecurityFor(unsigned mode) {
+  if ((mode & 077) != 0) return std::optional<PrivateSecurity>();
+  auto security = PrivateSecurity::ForCurrentUser();
+  if (!security) return Fail(security.error());
+  return std::optional<PrivateSecurity>(std::move(*security));
+}
+
+SECURITY_ATTRIBUTES* AttributesOf(std::optional<PrivateSecurity>& security) {
+  return security ? security->Attributes() : nullptr;
 }
 
 std::string Joined(const std::string& folder, const std::string& name) {
@@ -157,10 +179,14 @@ Directory& Directory::operator=(Directory&& other) noexcept {
 
 Directory::~Directory() { CloseQuietly(handle_); }
 
-Result<Directory> Directory::OpenChild(const std::string& name, unsigned, Links links) const {
+Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode, Links links) const {
   const std::string path = Joined(path_, name);
+  if (!IsOneEntry(name)) return Fail(FileError("mkdir", path, ERROR_INVALID_NAME));
+  auto security = SecurityFor(mode);
+  if (!security) return Fail(security.error());
   const std::wstring wide = Widen(path);
-  if (!::CreateDirectoryW(wide.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (!::CreateDirectoryW(wide.c_str(), AttributesOf(*security)) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return Fail(FileError("mkdir", path));
   }
   // FILE_FLAG_OPEN_REPARSE_POINT opens a link in the folder's place as the
@@ -182,15 +208,18 @@ Result<Directory> Directory::OpenChild(const std::string& name, unsigned, Links 
   return Directory(FromHandle(owned.Release()), path);
 }
 
-Result<OutputFile> Directory::OpenNewFile(const std::string& name, unsigned) const {
+Result<OutputFile> Directory::OpenNewFile(const std::string& name, unsigned mode) const {
   const std::string path = Joined(path_, name);
+  if (!IsOneEntry(name)) return Fail(FileError("open", path, ERROR_INVALID_NAME));
+  auto security = SecurityFor(mode);
+  if (!security) return Fail(security.error());
   const std::wstring wide = Widen(path);
   // CREATE_NEW never opens an existing file nor follows a link in its
   // place; what stands there is removed (a link as the link itself) and the
   // creation tried once more.
   auto create = [&] {
-    return ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, AttributesOf(*security),
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   };
   HANDLE handle = create();
   if (handle == INVALID_HANDLE_VALUE &&

@@ -1,7 +1,8 @@
 #include "utils/exec_tarrow_command.h"
 
+#include <condition_variable>
 #include <cstring>
-#include <latch>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -76,6 +77,29 @@ class LineSplitter {
   bool open_ = true;
 };
 
+// StreamsEnded counts the two output streams down to their ends. Not
+// std::latch: MinGW's standard library builds its wait on the pool that
+// was seen to lose wake-ups (see base/wake_signal.h).
+class StreamsEnded {
+ public:
+  void CountDown() {
+    {
+      std::lock_guard lock(mutex_);
+      --open_;
+    }
+    ended_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return open_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  int open_ = 2;
+};
+
 // RunState is shared by the background tasks of one run; each holds it, so
 // it lives until the last of them ends.
 struct RunState {
@@ -86,22 +110,22 @@ struct RunState {
   platform::ChildProcess child;
   std::shared_ptr<Channel<std::string>> lines;
   std::shared_ptr<Channel<int>> exitCode = std::make_shared<Channel<int>>(1);
-  std::latch streamsEnded{2};
+  StreamsEnded streamsEnded;
 };
 
 void ReadPipe(RunState& state, platform::ChildProcess::Pipe pipe) {
   streamOutput([&](std::span<char> buffer) { return state.child.Read(pipe, buffer); },
                *state.lines);
-  state.streamsEnded.count_down();
+  state.streamsEnded.CountDown();
 }
 
 void WaitForExit(RunState& state) {
   int code = platform::kExitCodeNeverStarted;
   if (auto started = state.child.Start(); !started) {
     log::Debug("error starting tarrow command: {}", started.error().message());
-    state.streamsEnded.wait();
+    state.streamsEnded.Wait();
   } else {
-    state.streamsEnded.wait();
+    state.streamsEnded.Wait();
     auto exited = state.child.Wait();
     if (exited) {
       code = *exited;

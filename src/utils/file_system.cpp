@@ -107,7 +107,9 @@ FileSystem& RealFileSystem() {
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-  return (std::filesystem::path(folder) / name).lexically_normal().string();
+  // With '/' on every system (Windows takes it too), so that a path made
+  // here compares with another made here whichever separators went in.
+  return (std::filesystem::path(folder) / name).lexically_normal().generic_string();
 }
 
 namespace {

@@ -54,7 +54,8 @@ class FileSystem {
 // process.
 FileSystem& RealFileSystem();
 
-// JoinPath joins two paths with the platform's separator.
+// JoinPath joins two paths and cleans the result, with '/' as the separator
+// on every system.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // FolderPaths joins many names under one folder, giving what JoinPath gives,

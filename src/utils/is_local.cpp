@@ -8,6 +8,8 @@
 namespace ondra::utils {
 
 bool IsLocal(const std::string& host) {
+  // No name is no machine (Windows would resolve it to this one).
+  if (host.empty()) return false;
   if (auto fqdn = platform::Fqdn(); fqdn && *fqdn == host) return true;
   auto ownName = platform::Hostname();
   if (!ownName) {

@@ -36,7 +36,7 @@ std::string WithoutTrailingSeparator(std::string path) {
 }
 
 std::string CleanPath(const std::filesystem::path& path) {
-  return WithoutTrailingSeparator(path.lexically_normal().string());
+  return WithoutTrailingSeparator(path.lexically_normal().generic_string());
 }
 
 struct EntryInfo {

@@ -10,4 +10,11 @@ const char* OndraBinary();   // the ondra program
 const char* SimulatorDir();  // the folder holding the tool simulator, named tarrow
 const char* SourceDir();     // the root of the source tree
 
+// What separates the folders in PATH.
+#ifdef _WIN32
+inline constexpr char kPathListSeparator = ';';
+#else
+inline constexpr char kPathListSeparator = ':';
+#endif
+
 }  // namespace ondra::test

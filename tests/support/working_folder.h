@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/directory.h"
+
 namespace ondra::testing {
 
 class WorkingFolder : public ::testing::Test {
@@ -46,8 +48,11 @@ class WorkingFolder : public ::testing::Test {
     text << file.rdbuf();
     return text.str();
   }
+  // Permissions are the nine rwx bits as the platform layer reads them: on
+  // Windows from the access list, so that "private" means the same there.
   static unsigned Permissions(const std::string& path) {
-    return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+    auto status = platform::PathStatus(path);
+    return status ? status->permissions : 0u;
   }
 
   std::filesystem::path folder_;

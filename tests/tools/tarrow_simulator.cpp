@@ -2,8 +2,11 @@
 // (see README.md beside this file). It links nothing of the project.
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
 #endif
 
 #include <chrono>
@@ -397,6 +400,11 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The scenarios' bytes as they are written: no "\r" put before "\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   std::vector<std::string> args = Arguments(argc, argv);
   Record(args);
   if (args.size() == 1 && args[0] == "--version") {

@@ -68,9 +68,9 @@ plan)
   expect_not_in "$secret"
   grep -qF '"corvane::install"' calls.jsonl || fail "no plan run recorded"
   grep -qF "$secret" calls.jsonl || fail "the parameters did not reach the tool whole"
-  TARROW_SIM_SCENARIO=fail ondra upgrade params.json
+  TARROW_SIM_SCENARIO=fail ondra install params.json
   expect_status 1
-  expect_in "Failed: plan corvane::upgrade"
+  expect_in "Failed: plan corvane::install"
   expect_not_in "$secret"
   ;;
 
@@ -118,13 +118,16 @@ force-tarrow | refused-checksum)
   ondra install params.json --force-tarrow
   # Tarrow is still missing afterwards (nothing was installed for real).
   [ "$status" != 0 ] || fail "ran a plan without the tool:\n$out"
-  [ -f ostrand-tarrow-x64-latest.msi ] || fail "the installer was not downloaded:\n$out"
   if [ "$case" = refused-checksum ]; then
     expect_in "nothing was installed"
-    sleep 2
+    [ ! -e ostrand-tarrow-x64-latest.msi ] || fail "the refused download was kept"
+    # Every program started in this wine folder has ended once its server
+    # has (what ondra.exe may have started would keep it running).
+    timeout 60 /usr/lib/wine/wineserver -w || fail "programs still running in $WINEPREFIX"
     [ ! -e calls.jsonl ] || fail "a refused package was installed: $(cat calls.jsonl)"
     exit 0
   fi
+  [ -f ostrand-tarrow-x64-latest.msi ] || fail "the installer was not downloaded:\n$out"
   # "start" returns once each window is open: wait for the four commands.
   for _ in $(seq 300); do
     [ "$(wc -l <calls.jsonl 2>/dev/null || echo 0)" -ge 4 ] && break

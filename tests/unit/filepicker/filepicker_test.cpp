@@ -31,7 +31,7 @@ class TempTree {
     fs::remove_all(root_, ignored);
   }
   std::string path(const std::string& relative = "") const {
-    return relative.empty() ? root_.string() : (root_ / relative).string();
+    return relative.empty() ? root_.generic_string() : (root_ / relative).generic_string();
   }
   void file(const std::string& relative, std::size_t size = 0) const {
     fs::create_directories((root_ / relative).parent_path());

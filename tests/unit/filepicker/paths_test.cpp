@@ -36,7 +36,28 @@ TEST(PickerPathsTest, ParentDropsTheLastElement) {
       {"a/..", "."},
   };
   for (const auto& [path, parent] : cases) EXPECT_EQ(ParentPath(path), parent) << path;
+  EXPECT_EQ(PathRoot("/home/u"), "/");
+  EXPECT_EQ(PathRoot("home/u"), "");
 }
+
+#ifdef _WIN32
+// The home folder comes from the system with '\'; going up stops at the
+// drive, never at the current folder.
+TEST(PickerPathsTest, WindowsDrivesAndBackslashes) {
+  const std::vector<std::pair<std::string, std::string>> joins = {
+      {"C:\\Users\\u", "C:/Users/u/.ssh"}, {"C:\\", "C:/.ssh"}, {"C:/..", "C:/.ssh"}};
+  for (const auto& [folder, joined] : joins) EXPECT_EQ(JoinPath(folder, ".ssh"), joined) << folder;
+  const std::vector<std::pair<std::string, std::string>> parents = {
+      {"C:\\Users\\u", "C:/Users"},
+      {"C:\\Users", "C:/"},
+      {"C:\\", "C:/"},
+      {"\\\\server\\share", "//server"},
+  };
+  for (const auto& [path, parent] : parents) EXPECT_EQ(ParentPath(path), parent) << path;
+  EXPECT_EQ(PathRoot("C:/Users"), "C:/");
+  EXPECT_EQ(PathRoot("C:Users"), "");
+}
+#endif
 
 }  // namespace
 }  // namespace ondra::platform

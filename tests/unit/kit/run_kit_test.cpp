@@ -13,6 +13,7 @@
 
 #include "support/case_text.h"
 #include "support/keys.h"
+#include "support/raise_signal.h"
 #include "support/working_folder.h"
 #include "tui/style/style.h"
 #include "wizard/common/messages.h"
@@ -415,8 +416,8 @@ TEST_F(RunScreenTest, TerminateSignalLeavesAFailedRecordAndAnInterruptIsHarmless
   ASSERT_TRUE(cmd);
 
   const std::string record = "data/fail_install_20260122_105230.json";
-  std::raise(SIGINT);
-  std::raise(SIGTERM);
+  ondra::testing::RaiseInterrupt();
+  ondra::testing::RaiseTerminate();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
@@ -505,9 +506,11 @@ TEST_F(RunScreenTest, TerminateSignalRecordTakesTheFallbackOfTheNormalRecord) {
   ASSERT_TRUE(cmd);
 
   const std::string record = "logs/fail_install_20260122_105231.json";
-  std::raise(SIGTERM);
+  ondra::testing::RaiseTerminate();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
+  // Read until it opens: on Windows a file being renamed into place cannot
+  // be opened for that moment.
+  while (ReadFile(record).empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
   ASSERT_TRUE(std::filesystem::exists(record));

@@ -209,8 +209,9 @@ TEST(Network, AListenerAnswersAClosedPortDoesNot) {
   auto shut = CheckHost(host, closed, kShortLimit);
   ASSERT_EQ(shut.size(), 2u);
   EXPECT_EQ(shut[1].status, Status::Error);
-  EXPECT_EQ(shut[1].reason,
-            "nothing answers on port " + std::to_string(closed) + ": Connection refused");
+  // The reason's last part is the system's own wording.
+  EXPECT_THAT(shut[1].reason,
+              ::testing::StartsWith("nothing answers on port " + std::to_string(closed) + ": "));
 }
 
 TEST(Network, ANameThatCannotResolve) {

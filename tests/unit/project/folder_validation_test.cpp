@@ -138,7 +138,7 @@ TEST_F(ValidationTest, UnreadableFileFailsNamingIt) {
   fs_.fail_read = true;
   auto valid = Validate(MakeManifest(kFiles));
   ASSERT_FALSE(valid);
-  const std::string path = (temp_.path() / "VERSION").string();
+  const std::string path = (temp_.path() / "VERSION").generic_string();
   EXPECT_EQ(valid.error().message(), "error calculating hash for " + path +
                                          ": failed to copy file contents to hash " + path +
                                          ": boom");
@@ -176,7 +176,12 @@ TEST(Sha256Test, MissingFileFails) {
   auto hash = CalculateSHA256(RealFileSystem(), temp / "missing");
   ASSERT_FALSE(hash);
   EXPECT_THAT(hash.error().message(), StartsWith("failed to open file " + (temp / "missing")));
+#ifdef _WIN32
+  // The system's own reason follows, in its own wording.
+  EXPECT_THAT(hash.error().message(), HasSubstr((temp / "missing") + ": open "));
+#else
   EXPECT_THAT(hash.error().message(), HasSubstr("No such file"));
+#endif
 }
 
 }  // namespace

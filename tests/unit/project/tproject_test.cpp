@@ -21,7 +21,7 @@ using namespace ondra::testing;
 
 const fs::path kProjectFolder = fs::path(ondra::test::SourceDir()) / "project";
 
-bool OwnerExecutable(const fs::path& path) {
+[[maybe_unused]] bool OwnerExecutable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
@@ -50,8 +50,10 @@ TEST_F(ProjectFolderTest, MissingFolderIsLaidOutFromTheArchive) {
 
   EXPECT_EQ(ReadText(folder_ / "VERSION"), "1.1.14\n");
   EXPECT_EQ(Snapshot(folder_), Snapshot(kProjectFolder));
+#ifndef _WIN32  // no execute bit there
   EXPECT_TRUE(OwnerExecutable(folder_ / "tasks" / "download.sh"));
   EXPECT_FALSE(OwnerExecutable(folder_ / "tasks" / "download.json"));
+#endif
 }
 
 // Each case damages a laid-out folder; the check must replace the whole

@@ -27,7 +27,8 @@ TEST_F(UnzipTest, ExtractsFoldersAndFilesWithTheirModes) {
                                        {"setuid", "s", 04755},
                                        {"empty", "", 0644}});
 
-  ASSERT_TRUE(Unzip(archive, folder_.string()));
+  auto unzipped = Unzip(archive, folder_.string());
+  ASSERT_TRUE(unzipped) << unzipped.error().message();
 
   EXPECT_EQ(Snapshot(folder_), (std::map<std::string, std::string>{{"bin", "<folder>"},
                                                                    {"bin/run.sh", "#!/bin/sh\n"},
@@ -72,7 +73,8 @@ TEST_P(UnzipEscapeTest, FailsNamingTheTarget) {
   const fs::path target = fs::path(GetParam().target).is_absolute()
                               ? fs::path(GetParam().target)
                               : temp_.path() / GetParam().target;
-  EXPECT_EQ(unzipped.error().message(), "illegal file path: " + target.string());
+  EXPECT_EQ(unzipped.error().message(),
+            "illegal file path: " + target.lexically_normal().generic_string());
   if (target != folder_) {
     EXPECT_FALSE(fs::exists(target));
   }

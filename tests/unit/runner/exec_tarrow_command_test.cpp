@@ -57,6 +57,12 @@ TEST_F(ExecTarrowCommandTest, DeliversBothStreamsThenClosesThenGivesTheExitCode)
   EXPECT_TRUE(drained.exitChannelClosed);
 }
 
+#ifdef _WIN32
+constexpr int kKilledExitCode = 1;  // what the simulator passes to TerminateProcess
+#else
+constexpr int kKilledExitCode = platform::kExitCodeSignalBase + 9;  // SIGKILL
+#endif
+
 struct OutputCase {
   const char* scenario;
   std::vector<std::string> lines;
@@ -77,15 +83,15 @@ TEST_P(ToolOutput, ArrivesAsLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ToolOutput,
-    ::testing::Values(
-        OutputCase{"no-line-end", {"first", "last without line end"}, 0},
-        OutputCase{"silent", {}, 0}, OutputCase{"non-utf8", {"caf\xe9 \xff\xfe\x80 bytes"}, 0},
-        OutputCase{"long-line",
-                   {"Starting: plan with a long line", std::string(kMaxLineBytes, 'x'),
-                    "Finished: plan with a long line"},
-                   0},
-        OutputCase{
-            "killed", {"Starting: plan corvane::install"}, platform::kExitCodeSignalBase + 9}),
+    ::testing::Values(OutputCase{"no-line-end", {"first", "last without line end"}, 0},
+                      OutputCase{"silent", {}, 0},
+                      OutputCase{"non-utf8", {"caf\xe9 \xff\xfe\x80 bytes"}, 0},
+                      OutputCase{
+                          "long-line",
+                          {"Starting: plan with a long line", std::string(kMaxLineBytes, 'x'),
+                           "Finished: plan with a long line"},
+                          0},
+                      OutputCase{"killed", {"Starting: plan corvane::install"}, kKilledExitCode}),
     [](const auto& info) {
       std::string name = info.param.scenario;
       std::replace(name.begin(), name.end(), '-', '_');

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/directory.h"
 #include "platform/network.h"
 #include "unit/runner/simulator_env.h"
 #include "utils/is_local.h"
@@ -35,8 +36,7 @@ TEST_F(InventoryTest, ThisMachineGetsAPrivateInventory) {
   EXPECT_EQ(ReadFile(kInventoryPath),
             "---\ngroups:\n  - name: kolvex-nodes\n    targets:\n      - name: " + *fqdn +
                 "\n        config:\n          transport: local\n");
-  EXPECT_EQ(fs::status(kInventoryPath).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(platform::PathStatus(kInventoryPath)->permissions, 0600u);
   // Nothing but the inventory is left in the folder (no temporary file).
   EXPECT_EQ(std::distance(fs::directory_iterator(".TProject"), fs::directory_iterator()), 1);
 }

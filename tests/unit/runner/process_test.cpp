@@ -19,7 +19,12 @@ class ProcessTest : public testing_support::SimulatorEnv {};
 TEST_F(ProcessTest, FindExecutableSearchesPath) {
   auto found = FindExecutable("tarrow");
   ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(fs::path(*found), fs::path(ondra::test::SimulatorDir()) / "tarrow");
+#ifdef _WIN32
+  const fs::path simulator = fs::path(ondra::test::SimulatorDir()) / "tarrow.exe";
+#else
+  const fs::path simulator = fs::path(ondra::test::SimulatorDir()) / "tarrow";
+#endif
+  EXPECT_TRUE(fs::equivalent(*found, simulator)) << *found;
   EXPECT_FALSE(FindExecutable("no-such-program-here").has_value());
   EXPECT_FALSE(FindExecutable("").has_value());
 

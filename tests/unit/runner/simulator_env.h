@@ -34,7 +34,8 @@ class SimulatorEnv : public ::testing::Test {
     std::filesystem::current_path(dir_);
     for (const char* name : kVariables) saved_.emplace_back(name, platform::GetEnv(name));
     for (const char* name : kVariables) platform::UnsetEnv(name);
-    UsePath(std::string(ondra::test::SimulatorDir()) + ":" + saved_.front().second.value_or(""));
+    UsePath(std::string(ondra::test::SimulatorDir()) + ondra::test::kPathListSeparator +
+            saved_.front().second.value_or(""));
     platform::SetEnv("TARROW_SIM_RECORD", RecordPath(), true);
     platform::SetEnv("TARROW_SIM_DELAY_MS", "0", true);
     log::UseWriter([this](std::string_view text) {

@@ -12,6 +12,7 @@
 #include <re2/re2.h>
 
 #include "commands.h"
+#include "support/raise_signal.h"
 #include "tui/style/style.h"
 #include "unit/runner/simulator_env.h"
 #include "wizard/common/messages.h"
@@ -271,7 +272,7 @@ TEST_F(ProgressScreen, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   Scenario("success");
   Model model = NewModel();
   tui::Cmd cmd = Start(model);
-  std::raise(SIGTERM);
+  ondra::testing::RaiseTerminate();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto failed = [&] {
     auto names = Records();

@@ -22,7 +22,7 @@ class SshKeyFilePicker : public ondra::testing::WorkingFolder {
  protected:
   void SetUp() override {
     WorkingFolder::SetUp();
-    home_ = (folder_ / "home").string();
+    home_ = (folder_ / "home").generic_string();
     Write("home/.ssh/config", "Host *");
     Write("home/.ssh/id_ed25519", "key");
     Write("home/.ssh/id_ed25519.pub", "pub");

@@ -5,12 +5,13 @@
 
 #include <map>
 
+#include <re2/re2.h>
+
 #include "support/working_folder.h"
 
 namespace ondra::wizard::session {
 namespace {
 
-using ::testing::MatchesRegex;
 using WizardLogTest = ondra::testing::WorkingFolder;
 using Config = std::map<std::string, std::string>;
 
@@ -19,10 +20,12 @@ TEST_F(WizardLogTest, AppendsOneTimedLinePerMessage) {
   Write("OndraLog_20260122_105230.log", "earlier\n");
   WriteToLog("first", data);
   WriteToLog("second line", data);
-  EXPECT_THAT(ReadFile("OndraLog_20260122_105230.log"),
-              MatchesRegex("earlier\n"
-                           "[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}(Z|[-+][0-9]{2}:[0-9]{2}) first\n"
-                           "[0-9-]{10}T[0-9:]{8}(Z|[-+][0-9:]{5}) second line\n"));
+  const std::string log = ReadFile("OndraLog_20260122_105230.log");
+  EXPECT_TRUE(RE2::FullMatch(log,
+                             "earlier\n"
+                             "[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}(Z|[-+][0-9]{2}:[0-9]{2}) first\n"
+                             "[0-9-]{10}T[0-9:]{8}(Z|[-+][0-9:]{5}) second line\n"))
+      << log;
 }
 
 TEST_F(WizardLogTest, NoLogNamedWritesNothing) {

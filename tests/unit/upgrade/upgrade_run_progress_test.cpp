@@ -12,6 +12,7 @@
 #include <re2/re2.h>
 #include <nlohmann/json.hpp>
 
+#include "support/raise_signal.h"
 #include "unit/runner/simulator_env.h"
 #include "upgrade_run_support.h"
 #include "utils/inventory.h"
@@ -363,7 +364,7 @@ TEST_F(UpgradeRun, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   Scenario("success");
   Model model = NewModel();
   tui::Cmd cmd = Start(model);
-  std::raise(SIGTERM);
+  ondra::testing::RaiseTerminate();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   auto failed = [&] {
     auto names = Records();

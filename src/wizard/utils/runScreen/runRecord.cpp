@@ -31,7 +31,8 @@ std::string AbsolutePath(const std::string& path) {
     std::fflush(stderr);
     return {};
   }
-  return absolute.string();
+  // With the system's own separators, as a Windows user reads a path.
+  return absolute.make_preferred().string();
 }
 
 RunRecord SaveRunRecord(const DataStore& data, params::RunOutcome outcome,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/directory.h"
 #include "platform/files.h"
 #include "utils/hide_file.h"
 #include "wizard/components/kx/utils/session_json.h"
@@ -22,9 +23,13 @@ std::vector<std::string> Components(const std::string& folder) {
 }
 
 Result<> MakeFolders(const std::string& folder) {
-  auto current = platform::Directory::Open(folder.starts_with("/") ? "/" : ".");
+  // Cleaned, so that '/' alone separates the folders below the root (a
+  // Windows path may come with '\\' and a drive).
+  const std::string clean = platform::JoinPath("", folder);
+  const std::string root = platform::PathRoot(clean);
+  auto current = platform::Directory::Open(root.empty() ? "." : root);
   if (!current) return Fail(current.error());
-  for (const auto& part : Components(folder)) {
+  for (const auto& part : Components(clean.substr(root.size()))) {
     // A data folder or a home reached through a symlink is where the user
     // keeps the records; only the file written at the end is never a link.
     auto child = current->OpenChild(part, 0700, platform::Directory::Links::Follow);
