@@ -23,7 +23,7 @@ tables=$(msiinfo tables "$msi")
 for table in File Component Directory Environment Upgrade InstallExecuteSequence; do
   grep -qx "$table" <<<"$tables" || fail "table $table missing"
 done
-files=$(msiinfo export "$msi" File | tail -n +4 | cut -f2)
+files=$(msiinfo export "$msi" File | tr -d '\r' | tail -n +4 | cut -f3)
 [ "$files" = "ondra.exe" ] || fail "the installer holds: $files"
 msiinfo export "$msi" Environment | grep -qF '[~];[INSTALLDIR]' || fail "PATH is not extended"
 
