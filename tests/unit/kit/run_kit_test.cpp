@@ -419,7 +419,9 @@ TEST_F(RunScreenTest, TerminateSignalLeavesAFailedRecordAndAnInterruptIsHarmless
   ondra::testing::RaiseInterrupt();
   ondra::testing::RaiseTerminate();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
+  // Read until it opens: under wine a file being renamed into place cannot
+  // be opened for that moment.
+  while (ReadFile(record).empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
   ASSERT_TRUE(std::filesystem::exists(record));
@@ -508,7 +510,7 @@ TEST_F(RunScreenTest, TerminateSignalRecordTakesTheFallbackOfTheNormalRecord) {
   const std::string record = "logs/fail_install_20260122_105231.json";
   ondra::testing::RaiseTerminate();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  // Read until it opens: on Windows a file being renamed into place cannot
+  // Read until it opens: under wine a file being renamed into place cannot
   // be opened for that moment.
   while (ReadFile(record).empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();

@@ -278,8 +278,10 @@ TEST_F(ProgressScreen, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
     auto names = Records();
     // The record is written beside itself and renamed: only the renamed
     // file is whole.
+    // Under wine a file being renamed into place cannot be opened for that
+    // moment: read until it opens.
     return names.size() == 1 && names[0].starts_with("fail_install_") &&
-           names[0].ends_with(".json");
+           names[0].ends_with(".json") && !ReadAll("data/" + names[0]).empty();
   };
   while (!failed() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   ASSERT_TRUE(failed());
