@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -27,12 +28,17 @@ std::string FormatRfc3339(std::time_t seconds) {
 
 }  // namespace
 
-const std::string& Rfc3339(std::chrono::system_clock::time_point when) {
+std::string Rfc3339(std::chrono::system_clock::time_point when) {
+  // Plain characters, not a std::string: MinGW runs a thread-local object's
+  // destructor after it has freed the object's storage (a crash as a
+  // command's thread ended), so thread-locals here need none.
   thread_local std::time_t cachedSecond = -1;
-  thread_local std::string cachedText;
+  thread_local char cachedText[40] = {};
   std::time_t second = std::chrono::system_clock::to_time_t(when);
   if (second != cachedSecond) {
-    cachedText = FormatRfc3339(second);
+    const std::string text = FormatRfc3339(second);
+    text.copy(cachedText, sizeof cachedText - 1);
+    cachedText[std::min(text.size(), sizeof cachedText - 1)] = '\0';
     cachedSecond = second;
   }
   return cachedText;

@@ -10,11 +10,13 @@ namespace ondra::tui::detail {
 namespace {
 
 // The inbox of the program whose command runs on this thread, so that
-// timers can stop waiting when that program ends.
-thread_local std::shared_ptr<Inbox> currentInbox;
+// timers can stop waiting when that program ends. A plain pointer (the
+// caller holds the inbox meanwhile): MinGW runs a thread-local object's
+// destructor after freeing its storage, which crashed as a thread ended.
+thread_local Inbox* currentInbox = nullptr;
 
 void ExecuteGuarded(const std::shared_ptr<Inbox>& inbox, const Cmd& cmd) {
-  currentInbox = inbox;
+  currentInbox = inbox.get();
   try {
     Execute(inbox, cmd);
   } catch (const std::exception& error) {
@@ -22,7 +24,7 @@ void ExecuteGuarded(const std::shared_ptr<Inbox>& inbox, const Cmd& cmd) {
   } catch (...) {
     inbox->Post(CommandFailedMsg{"unknown exception"});
   }
-  currentInbox.reset();
+  currentInbox = nullptr;
 }
 
 void ExecuteConcurrently(const std::shared_ptr<Inbox>& inbox, const std::vector<Cmd>& cmds) {
