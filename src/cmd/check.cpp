@@ -23,9 +23,13 @@ namespace preflight = wizard::preflight;
 constexpr const char* kJsonOption = "json";
 constexpr const char* kPortOption = "ssh-port";
 
-Result<int> PortOf(const Command& command) {
+// The port of --ssh-port, else the one the tool arguments give the tool
+// ("-t port=2222"), else SSH's own.
+Result<int> PortOf(const Command& command, const std::vector<std::string>& toolArgs) {
   auto given = command.optionValues.find(kPortOption);
-  if (given == command.optionValues.end()) return preflight::kSshPort;
+  if (given == command.optionValues.end()) {
+    return preflight::SshPortOf(toolArgs).value_or(preflight::kSshPort);
+  }
   const std::string& text = given->second;
   int port = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -60,7 +64,8 @@ preflight::Report RunWithSpinner(const preflight::Request& request, bool spinner
 }
 
 Result<> Check(Command& command, const std::vector<std::string>& args) {
-  auto port = PortOf(command);
+  const std::vector<std::string> toolArgs = ParseTarrowArgs();
+  auto port = PortOf(command, toolArgs);
   if (!port) return Fail(port.error());
   preflight::Request request;
   request.sshPort = *port;
@@ -73,7 +78,7 @@ Result<> Check(Command& command, const std::vector<std::string>& args) {
       request.paramsError = content.error().message();
     }
   }
-  TakeSshAccess(ParseTarrowArgs(), request);
+  TakeSshAccess(toolArgs, request);
 
   const bool json = command.optionValues.contains(kJsonOption);
   const bool terminal = platform::IsTerminal(platform::Stream::Out);
@@ -107,7 +112,8 @@ Command CheckCmd() {
   check.args = {.minArgs = 0, .maxArgs = 1};
   check.options = {
       {kJsonOption, "", "Print the result as one JSON document"},
-      {kPortOption, "PORT", "The SSH port to try on every host (default 22)"},
+      {kPortOption, "PORT",
+       "The SSH port to try on every host (default: --tarrow-arg port=PORT, else 22)"},
   };
   check.preRun = [](Command& self, const std::vector<std::string>&) -> Result<> {
     toggleDebug(self);

@@ -227,8 +227,9 @@ tui::Cmd mainModel::clearData() {
 tui::Cmd mainModel::getData(const std::vector<std::string>& keys) const {
   // A run and its review take only the answers on the road; every other
   // screen sees all of them, so going back brings a left-behind one back.
-  const DataStore source =
-      onRoadAnswersOnly_ ? workflows::AnswersOnRoad(currentWorkflow_, dataStore_) : DataStore();
+  const DataStore source = onRoadAnswersOnly_
+                               ? workflows::AnswersOnRoad(currentWorkflow_, dataStore_, registry_)
+                               : DataStore();
   const DataStore& answers = onRoadAnswersOnly_ ? source : dataStore_;
   DataStore values;
   for (const std::string& key : keys) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <future>
 
@@ -373,10 +374,11 @@ void CheckDistinct(Findings& out, const nlohmann::json& object) {
     auto a = object.find(first);
     auto b = object.find(second);
     if (a == object.end() || b == object.end() || !a->is_string() || !b->is_string()) continue;
-    const auto& one = a->get_ref<const std::string&>();
-    if (one.empty() || Lower(one) != Lower(b->get_ref<const std::string&>())) continue;
+    std::string reason = SameHostError(second, b->get_ref<const std::string&>(), first,
+                                       a->get_ref<const std::string&>());
+    if (reason.empty()) continue;
     distinct = false;
-    out.Add("distinct hosts", Status::Error, fmt::format("{}: the same host as {}", second, first));
+    out.Add("distinct hosts", Status::Error, std::move(reason));
   }
   if (distinct) out.Add("distinct hosts", Status::Ok, "replicas: on hosts of their own");
 }
@@ -413,6 +415,43 @@ std::string_view StatusWord(Status status) {
 int Report::Count(Status status) const {
   return static_cast<int>(std::count_if(findings.begin(), findings.end(),
                                         [status](const Finding& f) { return f.status == status; }));
+}
+
+std::optional<int> SshPortOf(const std::vector<std::string>& toolArgs) {
+  std::optional<int> port;
+  for (std::size_t i = 0; i + 1 < toolArgs.size(); ++i) {
+    if (toolArgs[i] != "--port") continue;
+    const std::string& text = toolArgs[i + 1];
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // The last one given wins, as it would for the tool.
+    if (error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= 65535) {
+      port = value;
+    }
+  }
+  return port;
+}
+
+std::string_view DistinctFrom(std::string_view key) {
+  for (const auto& [first, second] : kDistinct) {
+    if (key == second) return first;
+  }
+  return {};
+}
+
+std::string SameHostError(std::string_view key, std::string_view host, std::string_view otherKey,
+                          std::string_view otherHost) {
+  if (otherHost.empty() || Lower(otherHost) != Lower(host)) return {};
+  return fmt::format("{}: the same host as {}", key, otherKey);
+}
+
+std::string KeyFileError(const std::string& path) {
+  Request request;
+  request.sshKeyPath = path;
+  for (const Finding& finding : CheckSshAccess(request)) {
+    if (finding.status == Status::Error) return finding.reason;
+  }
+  return {};
 }
 
 std::vector<std::string> KeysNeededBy(std::string_view plan) {

@@ -63,6 +63,10 @@ struct Host {
   bool primary = false;
 };
 
+// SshPortOf is the SSH port the tool arguments give ("--port 2222", as
+// "-t port=2222" makes it), or none when they give none or no port number.
+std::optional<int> SshPortOf(const std::vector<std::string>& toolArgs);
+
 // KeysNeededBy is the keys a plan ("install", "upgrade", "convert",
 // "backup", "restore") cannot run without.
 std::vector<std::string> KeysNeededBy(std::string_view plan);
@@ -86,6 +90,22 @@ ParamsCheck CheckParams(std::string_view text, const std::string& group,
 // NearestKey is the known parameter key closest to an unknown one, when one
 // is close enough to be a slip of the keyboard; empty otherwise.
 std::string NearestKey(std::string_view key);
+
+// DistinctFrom is the role whose host the host of this key must not share
+// ("replica_host": "primary_host"), or empty when there is none.
+std::string_view DistinctFrom(std::string_view key);
+
+// SameHostError is what the check says when the host of key is the host of
+// otherKey (letter case aside), or empty when they differ or the other is
+// not given. The screen that takes the host says the same.
+std::string SameHostError(std::string_view key, std::string_view host, std::string_view otherKey,
+                          std::string_view otherHost);
+
+// KeyFileError is what the check says of an SSH key file it counts as an
+// error (not there, not a regular file, unreadable, no private key, open to
+// others), or empty when the file passes. The screens that take the key
+// file say the same.
+std::string KeyFileError(const std::string& path);
 
 // CheckSshAccess checks the user name by the wizard's rule and the key
 // file: there, a regular file this user can read, a private key, closed to

@@ -1,6 +1,10 @@
 #include "wizard/preflight/report.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "tui/style/style.h"
@@ -20,6 +24,53 @@ std::string Counted(int count, const char* one, const char* many) {
 }
 
 }  // namespace
+
+std::string ReportLinesWithin(const Report& report, bool colour, int width) {
+  // Two blanks, the padded word and a blank stand before every reason.
+  constexpr int kIndent = 11;
+  const std::string indent(kIndent, ' ');
+  const int room = std::max(1, width - kIndent);
+  std::string text;
+  const std::string* group = nullptr;
+  for (const auto& finding : report.findings) {
+    if (group == nullptr || *group != finding.group) {
+      group = &finding.group;
+      text += tui::style::Wrap(finding.group, std::max(1, width)) + "\n";
+    }
+    std::string reason = tui::style::Wrap(finding.reason, room);
+    for (std::size_t at = reason.find('\n'); at != std::string::npos;
+         at = reason.find('\n', at + 1 + indent.size())) {
+      reason.insert(at + 1, indent);
+    }
+    text += "  " + Word(finding.status, colour) + " " + reason + "\n";
+  }
+  return text;
+}
+
+std::string GroupCountsLines(const Report& report) {
+  std::vector<std::string> groups;
+  for (const auto& finding : report.findings) {
+    if (std::find(groups.begin(), groups.end(), finding.group) == groups.end()) {
+      groups.push_back(finding.group);
+    }
+  }
+  std::string text;
+  for (const auto& group : groups) {
+    std::vector<std::string> counts;
+    for (Status status : {Status::Ok, Status::Warning, Status::Error}) {
+      const auto count =
+          std::count_if(report.findings.begin(), report.findings.end(),
+                        [&](const Finding& f) { return f.group == group && f.status == status; });
+      if (count == 0) continue;
+      counts.push_back(status == Status::Ok ? Counted(static_cast<int>(count), "ok", "ok")
+                       : status == Status::Warning
+                           ? Counted(static_cast<int>(count), "warning", "warnings")
+                           : Counted(static_cast<int>(count), "error", "errors"));
+    }
+    text += fmt::format("{}: {}\n", group, fmt::join(counts, ", "));
+  }
+  return text;
+}
 
 std::string ReportLines(const Report& report, bool colour) {
   std::string text;

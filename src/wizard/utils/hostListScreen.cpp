@@ -94,8 +94,13 @@ void HostListScreen::fitHeight() {
 
 // A list brought back longer than the area takes (a resumed session or an
 // edited run record) is shown whole, not cut: it is refused as too long.
+// A list that fits ends with an empty line, and the cursor waits there: the
+// next name typed goes onto a line of its own, not onto the end of the last
+// name, where it would make one long valid-looking name of two.
 void HostListScreen::restore(const std::vector<std::string>& hosts) {
   std::string text = fmt::format("{}", fmt::join(hosts, "\n"));
+  const bool fits = limit_ <= 0 || static_cast<int>(text.size()) < limit_;
+  if (!text.empty() && fits) text += '\n';
   const int cap = textarea.Options().charLimit;
   textarea.Options().charLimit = 0;
   textarea.SetValue(text);

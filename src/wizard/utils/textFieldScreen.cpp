@@ -6,6 +6,7 @@
 #include "tui/widgets/cursor.h"
 #include "wizard/common/messages.h"
 #include "wizard/common/textInput.h"
+#include "wizard/preflight/preflight.h"
 #include "wizard/utils/validators.h"
 
 namespace ondra::wizard {
@@ -37,6 +38,7 @@ TextFieldScreen::TextFieldScreen(TextFieldSpec spec)
 
 tui::Cmd TextFieldScreen::Init() const {
   std::vector<std::string> keys = {spec_.answerKey};
+  keys.insert(keys.end(), spec_.extraKeys.begin(), spec_.extraKeys.end());
   for (std::string& key : ChromeDataKeys()) keys.push_back(std::move(key));
   return tui::Batch({GetDataCmd(std::move(keys)), tui::widgets::Blink()});
 }
@@ -51,9 +53,23 @@ tui::Cmd TextFieldScreen::saveThen(tui::Cmd move) const {
   return tui::Sequence({SaveDataCmd(DataToSave()), std::move(move)});
 }
 
+void TextFieldScreen::checkField() {
+  valid = spec_.check && spec_.check(field.Value());
+  problemText.clear();
+  if (valid && spec_.problem) {
+    problemText = spec_.problem(field.Value(), received_);
+    valid = problemText.empty();
+  }
+}
+
 tui::Cmd TextFieldScreen::Update(const tui::Msg& msg) {
   chrome.Apply(msg);
   if (const auto* received = tui::MsgAs<ReceiveDataMsg>(msg)) {
+    for (const std::string& key : spec_.extraKeys) {
+      if (auto it = received->Values.find(key); it != received->Values.end()) {
+        received_[key] = it->second;
+      }
+    }
     if (const auto* text = DataAs<std::string>(received->Values, spec_.answerKey)) {
       field.SetValue(*text);
     }
@@ -66,7 +82,7 @@ tui::Cmd TextFieldScreen::Update(const tui::Msg& msg) {
     bool helpWasShown = chrome.helpDisplayed;
     switch (chrome.HandleKey(*key)) {
       case ChromeKey::Continue:
-        valid = spec_.check && spec_.check(field.Value());
+        checkField();
         checked_ = true;
         return valid ? saveThen(NextScreenCmd()) : tui::Cmd{};
       case ChromeKey::Back:
@@ -85,7 +101,7 @@ tui::Cmd TextFieldScreen::Update(const tui::Msg& msg) {
   }
   auto [edited, fieldCmd] = field.Update(msg);
   field = std::move(edited);
-  if (spec_.recheckWhileTyping && checked_) valid = spec_.check && spec_.check(field.Value());
+  if (spec_.recheckWhileTyping && checked_) checkField();
   if (!cmd) return fieldCmd;
   if (!fieldCmd) return cmd;
   return tui::Batch({std::move(cmd), std::move(fieldCmd)});
@@ -99,8 +115,11 @@ std::string TextFieldScreen::body(int width) const {
   text += '\n';
   if (!valid) {
     const bool empty = field.Value().empty() && !spec_.emptyErrorText.empty();
+    const std::string& error = !problemText.empty() ? problemText
+                               : empty              ? spec_.emptyErrorText
+                                                    : spec_.errorText;
     // Wrapped on its own: an unwrapped body still keeps it inside the screen.
-    text += ErrorStyle(tui::style::Wrap(empty ? spec_.emptyErrorText : spec_.errorText, width));
+    text += ErrorStyle(tui::style::Wrap(error, width));
   }
   if (spec_.lineAfterError) text += '\n';
   return spec_.wrapBody ? tui::style::Wrap(text, width) : text;
@@ -126,6 +145,16 @@ TextFieldSpec HostNameField(const HostNameTexts& texts) {
   spec.saveOnExit = texts.saveOnExit;
   spec.wrapBody = texts.wrapBody;
   spec.lineAfterError = texts.lineAfterError;
+  const std::string_view primary = preflight::DistinctFrom(texts.answerKey);
+  if (!primary.empty()) {
+    spec.extraKeys = {std::string(primary)};
+    spec.problem = [key = std::string(texts.answerKey), primary = std::string(primary)](
+                       std::string_view host, const DataStore& received) -> std::string {
+      const auto* other = DataAs<std::string>(received, primary);
+      std::string error = preflight::SameHostError(key, host, primary, other ? *other : "");
+      return error.empty() ? error : "- " + error;
+    };
+  }
   return spec;
 }
 

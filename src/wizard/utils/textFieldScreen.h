@@ -35,6 +35,11 @@ struct TextFieldSpec {
   std::string answerKey;    // data-store key the field is read from and saved under
   std::function<bool(std::string_view)> check;  // the rule "enter" applies
   std::string errorText;                        // the error line after a failed check
+  // Keys asked for on Init besides the answer key, for problem.
+  std::vector<std::string> extraKeys = {};
+  // A rule over the field and the data received that "enter" applies once
+  // check passed: the error line it gives, or empty when the field passes.
+  std::function<std::string(std::string_view field, const DataStore& received)> problem = {};
   // The error line instead of errorText while the field is empty; none
   // keeps errorText.
   std::string emptyErrorText;
@@ -65,7 +70,9 @@ struct HostNameTexts {
 
 // HostNameField is the TextFieldSpec of a screen that asks for one host
 // name, checked as a fully qualified domain name on "enter"; the error line
-// says that such a name is wanted, with the placeholder as the example.
+// says that such a name is wanted, with the placeholder as the example. A
+// replica's host must not be its primary's: the screen asks for that host
+// and says what the pre-flight check would say of the two.
 TextFieldSpec HostNameField(const HostNameTexts& texts);
 
 class TextFieldScreen {
@@ -87,12 +94,17 @@ class TextFieldScreen {
   tui::widgets::TextInput field;
   ScreenChrome chrome;
   bool valid = true;  // the last check passed; true until the first "enter"
+  // The error line of the spec's problem rule, when that failed.
+  std::string problemText;
 
  private:
   std::string body(int width) const;
   tui::Cmd saveThen(tui::Cmd move) const;
 
+  void checkField();
+
   TextFieldSpec spec_;
+  DataStore received_;    // the extra keys' values, for the problem rule
   bool checked_ = false;  // "enter" has checked the field at least once
 };
 

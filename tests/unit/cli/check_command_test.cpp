@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/loopback_listener.h"
 #include "unit/cli/ondra_run.h"
 
 namespace ondra::testing {
@@ -94,6 +95,34 @@ TEST(CheckCommand, ToolMissingIsAnError) {
   auto outcome = run.Run({"check"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.out, HasSubstr("  error    Tarrow is not installed\n"));
+}
+
+// "-t port=N" is the port the tool would use, so the check probes it;
+// --ssh-port, the check's own option, comes first.
+TEST(CheckCommand, ProbesThePortTheToolArgumentsGive) {
+  LoopbackListener listener;
+  const std::string open = std::to_string(listener.Port());
+  const std::string closed = std::to_string(ClosedPort());
+  OndraRun run;
+  run.Write("p.json", R"({"primary_host":"kx.no-such-host.invalid","version":"2025.8.0",)"
+                      R"("download_mode":"direct","compiler_hosts":["127.0.0.1"]})");
+  struct Case {
+    std::vector<std::string> options;
+    std::string port;
+    const char* status;
+  };
+  const Case cases[] = {{{"-t", "port=" + open}, open, "ok"},
+                        {{"-t", "port=" + open, "--ssh-port", closed}, closed, "error"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"check", "p.json", "--json"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    auto outcome = run.Run(args);
+    auto document = nlohmann::json::parse(outcome.out);
+    auto lines = GroupLines(document, "127.0.0.1 (compiler)");
+    ASSERT_EQ(lines.size(), 2u) << outcome.out;
+    EXPECT_EQ(lines[1].status, c.status) << c.port;
+    EXPECT_THAT(lines[1].reason, HasSubstr("port " + c.port)) << c.port;
+  }
 }
 
 TEST(CheckCommand, SshPortMustBeAPort) {

@@ -264,13 +264,39 @@ INSTANTIATE_TEST_SUITE_P(
                   {"sshPassword", Text("pw")}},
                  {}},
         // The upgrade's hosts come from discovery, which is always on its
-        // road: the planning answers of an installation do not touch them.
+        // road: the planning answers of an installation do not touch them
+        // (and are no answers of the upgrade).
         RoadCase{"UpgradeKeepsDiscoveredHosts",
                  workflows::kUpgrade,
                  With(kHosts, {{"is_trial", true},
                                {"sshCredentialsRequired", true},
                                {"sshUser", Text("deploy")}}),
-                 {}},
+                 {"is_trial"}},
+        // A switch of road leaves the other road's answers behind; the
+        // wizard's own keys, which no step answers, stay.
+        RoadCase{"UpgradeLeavesTheInstallationsAnswers",
+                 workflows::kUpgrade,
+                 With(kHosts, {{"dns_alt_names", Texts{"alt.example.com"}},
+                               {"version", Text("2025.8.0")},
+                               {"managed_node_count", Text("20000")},
+                               {"disaster_recovery_enabled", true},
+                               {"managedNodesOption", Text("More than 20,000 nodes")},
+                               {"download_mode", Text("direct")},
+                               {"upgrade_version", Text("2025.8.0")},
+                               {"currentStep", 8},
+                               {"toggled_controls_state", true}}),
+                 {"dns_alt_names", "version", "managed_node_count", "disaster_recovery_enabled",
+                  "managedNodesOption"}},
+        RoadCase{"InstallLeavesTheUpgradesAnswers",
+                 workflows::kInstall,
+                 {{"is_trial", true},
+                  {"managed_node_count", Text("10")},
+                  {"primary_host", Text("kx.example.com")},
+                  {"current_version", Text("2023.8.8")},
+                  {"upgrade_version", Text("2025.8.0")},
+                  {"convert_required", false},
+                  {"currentStep", 16}},
+                 {"current_version", "upgrade_version", "convert_required"}},
         RoadCase{"UpgradeWithoutSshDropsTheCredentials",
                  workflows::kUpgrade,
                  With(kHosts, {{"sshCredentialsRequired", false},
@@ -278,6 +304,36 @@ INSTANTIATE_TEST_SUITE_P(
                                {"sshPassword", Text("pw")}}),
                  {"sshUser", "sshPassword"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Going back from the installation road to the upgrade: the upgrade's review
+// is not handed the alternative names given on the installation road.
+TEST_F(AnswersOnRoad, ASwitchOfRoadLeavesTheOtherRoadsAnswersBehind) {
+  workflows::Registry registry{
+      {workflows::kInstall, Testable(workflows::InstallWorkflow(), journal_)},
+      {workflows::kUpgrade, Testable(workflows::UpgradeWorkflow(), journal_)}};
+  mainModel model(ScreenFactories{[this] {
+                                    return tui::Model(FakeScreen{"start", journal_, {}});
+                                  },
+                                  {},
+                                  {}},
+                  std::move(registry));
+  Deliver(model, SetWorkflowMsg{workflows::kInstall});
+  Answer(model, {LargeInstallation().begin(), LargeInstallation().begin() + 12});
+  ASSERT_TRUE(model.Data().contains("dns_alt_names"));
+
+  Deliver(model, SetWorkflowMsg{workflows::kUpgrade});
+  Deliver(model, SaveDataMsg{{{"upgrade_version", Text("2025.8.0")}}});
+  Deliver(model, GoToScreenMsg{workflows::kVersionStep});
+  Deliver(model, NextScreenMsg{});  // download mode
+  Deliver(model, NextScreenMsg{});  // the review
+  const auto* review = model.ActiveScreen().As<FakeScreen>();
+  ASSERT_TRUE(review != nullptr && review->name == "review") << model.View();
+  EXPECT_FALSE(review->received.contains("dns_alt_names"));
+  EXPECT_FALSE(review->received.contains("managed_node_count"));
+  EXPECT_TRUE(review->received.contains("primary_host"));
+  // Still there for the installation road.
+  EXPECT_TRUE(model.Data().contains("dns_alt_names"));
+}
 
 // The keys a command saves; its sequences and batches opened, their other
 // messages dropped.

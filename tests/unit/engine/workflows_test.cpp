@@ -1,5 +1,8 @@
 #include "wizard/components/kx/workflows/workflows.h"
 
+#include "wizard/components/kx/screens/sshKeyFilePicker/sshKeyFilePicker.h"
+#include "wizard/components/kx/workflows/conditions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,12 +119,12 @@ TEST(Registry, DefaultWorkflowsNumberTheirStepsAndNameTheJumpTargets) {
        18,
        {{"version", 6}, {"installTarrowProgress", 20}}},
       {kUpgrade,
-       {1, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 7, 8, 9},
+       {1, 2, 2, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 7, 8, 9},
        9,
        {{"sshcredentials", 3},
-        {"installTarrowProgress", 5},
-        {"conversionRequired", 7},
-        {"version", 12}}},
+        {"installTarrowProgress", 6},
+        {"conversionRequired", 8},
+        {"version", 13}}},
   };
   for (const Case& c : cases) {
     Workflow workflow = Lookup(DefaultRegistry(), c.workflow);
@@ -137,6 +140,28 @@ TEST(Registry, DefaultWorkflowsNumberTheirStepsAndNameTheJumpTargets) {
       }
     }
     EXPECT_EQ(named, c.named) << c.workflow;
+  }
+}
+
+// Both roads offer the browse row for the key file, so both follow it with
+// the picker, shown only when that row was chosen.
+TEST(Registry, BothRoadsFollowTheBrowseRowWithThePicker) {
+  for (const char* name : {kInstall, kUpgrade}) {
+    Workflow workflow = Lookup(DefaultRegistry(), name);
+    const Step* picker = nullptr;
+    for (const Stage& stage : *workflow.Stages) {
+      for (const Step& step : stage.Steps) {
+        if (step.Screen.As<screens::sshKeyFilePicker::Model>() != nullptr) picker = &step;
+      }
+    }
+    ASSERT_NE(picker, nullptr) << name;
+    const DataStore browsing = {{"sshCredentialsRequired", true},
+                                {"sshCredType", std::string(kBrowseForKey)}};
+    EXPECT_TRUE(picker->Condition(browsing)) << name;
+    EXPECT_FALSE(picker->Condition(
+        {{"sshCredentialsRequired", true}, {"sshCredType", std::string("Use an SSH password.")}}))
+        << name;
+    EXPECT_TRUE(picker->ExcludedFromStepCount) << name;
   }
 }
 

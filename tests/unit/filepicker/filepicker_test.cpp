@@ -296,16 +296,17 @@ TEST(FilePickerViewTest, LinksShowTheirTargetAndOpenWhenTheyLeadToADirectory) {
   fs::create_directory_symlink(tree.path("real"), tree.path("link"));
   fs::create_symlink(tree.path("missing"), tree.path("broken"));
   Model model = load(pickerAt(tree.path()));
-  ASSERT_EQ(names(model), (std::vector<std::string>{"real", "broken", "link"}));
+  // A link to a directory is listed with the directories.
+  ASSERT_EQ(names(model), (std::vector<std::string>{"link", "real", "broken"}));
   const std::string target = fs::canonical(tree.path("real")).string();
   EXPECT_NE(model.View().find("link → " + target), std::string::npos) << model.View();
 
-  const Model onBroken = press(model, "down");
+  const Model onBroken = press(press(model, "down"), "down");
   auto [stayed, cmd] = onBroken.Update(keyPress("l"));
   EXPECT_FALSE(cmd);
   EXPECT_EQ(stayed.CurrentDirectory, tree.path());
 
-  const Model inLink = press(press(onBroken, "down"), "l");
+  const Model inLink = press(model, "l");
   EXPECT_EQ(inLink.CurrentDirectory, tree.path("link"));
   EXPECT_EQ(names(inLink), std::vector<std::string>{"inside"});
 }
@@ -332,6 +333,11 @@ TEST(FilePickerTextTest, ModeTexts) {
   setuidDevice.setUid = true;
   Entry stickyDir = entry(EntryType::Directory, 0777);
   stickyDir.sticky = true;
+  Entry setIdProgram = entry(EntryType::Regular, 0755);
+  setIdProgram.setUid = true;
+  setIdProgram.setGid = true;
+  Entry stickyClosed = entry(EntryType::Directory, 0770);
+  stickyClosed.sticky = true;
   Entry unreadable = entry(EntryType::Regular, 0644);
   unreadable.infoOk = false;
   const std::vector<std::pair<Entry, std::string>> cases = {
@@ -342,11 +348,18 @@ TEST(FilePickerTextTest, ModeTexts) {
       {entry(EntryType::Socket, 0755), "Srwxr-xr-x"},
       {entry(EntryType::BlockDevice, 0660), "Drw-rw----"},
       {entry(EntryType::Unknown, 0), "?---------"},
-      {setuidDevice, "Ducrw--w----"},
-      {stickyDir, "dtrwxrwxrwx"},
+      {entry(EntryType::CharDevice, 0620), "crw--w----"},
+      // The special bits take the execute places: every text is as wide.
+      {setuidDevice, "crwS-w----"},
+      {stickyDir, "drwxrwxrwt"},
+      {stickyClosed, "drwxrwx--T"},
+      {setIdProgram, "-rwsr-sr-x"},
       {unreadable, "----------"},
   };
-  for (const auto& [e, text] : cases) EXPECT_EQ(ModeText(e), text);
+  for (const auto& [e, text] : cases) {
+    EXPECT_EQ(ModeText(e), text);
+    EXPECT_EQ(ModeText(e).size(), 10u) << text;
+  }
 }
 
 TEST(FilePickerFailureTest, UnreadableDirectoryKeepsThePickerWhereItWas) {

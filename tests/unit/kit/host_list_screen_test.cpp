@@ -150,13 +150,32 @@ TEST(HostListScreen, EnterBreaksTheLineAndTheAreaGrowsToTenRows) {
 TEST(HostListScreen, ReceivedListFillsTheArea) {
   HostListScreen screen(HostsSpec());
   screen.Update(ReceiveDataMsg{{{"hosts", Texts{"a.b", "c.d"}}, {"currentStep", 4}}});
-  EXPECT_EQ(screen.textarea.Value(), "a.b\nc.d");
-  EXPECT_EQ(screen.textarea.Height(), 3);
+  // The names, and an empty line for the next one with the cursor on it.
+  EXPECT_EQ(screen.textarea.Value(), "a.b\nc.d\n");
+  EXPECT_EQ(screen.textarea.Line(), 2);
+  EXPECT_EQ(screen.textarea.Height(), 4);
+  EXPECT_EQ(screen.Hosts(), (Texts{"a.b", "c.d"}));
   EXPECT_EQ(screen.chrome.StepNumber, 4);
 
   HostListScreen many(HostsSpec());
   many.Update(ReceiveDataMsg{{{"hosts", Texts(30, "a.b")}}});
   EXPECT_EQ(many.textarea.Height(), kHostListMaxRows);
+}
+
+// Coming back to a saved list and typing a name adds a host: the name goes
+// onto the empty row shown under the list, not onto the end of the last one.
+TEST(HostListScreen, ANameTypedAfterComingBackIsAHostOfItsOwn) {
+  HostListScreen first(HostsSpec());
+  first.Update(Paste("c1.example.com"));
+  first.Update(Key("enter"));
+  auto saved = SavedList(first.Update(Key("ctrl+n")).cmd);
+  ASSERT_EQ(saved, Texts{"c1.example.com"});
+
+  HostListScreen again(HostsSpec());  // every visit starts from the screen as built
+  again.Update(ReceiveDataMsg{{{"hosts", *saved}}});
+  again.Update(Paste("c2.example.com"));
+  EXPECT_EQ(SavedList(again.Update(Key("ctrl+n")).cmd),
+            (Texts{"c1.example.com", "c2.example.com"}));
 }
 
 // A list longer than the limit, typed or brought back, is shown whole and

@@ -582,11 +582,12 @@ TEST_F(RunScreenTest, AStopIsAskedThenEndsTheToolAndTheLogSaysHow) {
     screen.Update(ondra::testing::Key(ask));
     EXPECT_TRUE(screen.AskingToStop()) << ask;
     EXPECT_THAT(plain(), HasSubstr(look.stopQuestion));
-    EXPECT_TRUE(plain().ends_with("ENTER: stop  ESC: go on")) << plain();
+    EXPECT_TRUE(plain().ends_with("ENTER/Y: stop  ESC/N: go on")) << plain();
     ExpectFits(screen.View("T", " Installing Kolvex... ", size), size);
     screen.Update(ondra::testing::Key("down"));  // the question waits
     EXPECT_TRUE(screen.AskingToStop());
-    screen.Update(ondra::testing::Key("esc"));
+    // "n" where ESC never arrives.
+    screen.Update(ondra::testing::Key(std::string(ask) == "ctrl+c" ? "esc" : "n"));
     EXPECT_FALSE(screen.AskingToStop());
     EXPECT_THAT(plain(), Not(HasSubstr(look.stopQuestion)));
   }

@@ -214,6 +214,31 @@ TEST(Network, AListenerAnswersAClosedPortDoesNot) {
               ::testing::StartsWith("nothing answers on port " + std::to_string(closed) + ": "));
 }
 
+// The port the tool arguments give ("-t port=2222" makes "--port 2222") is
+// the one the check probes.
+TEST(Network, ThePortOfTheToolArguments) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    std::optional<int> port;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--user", "admin"}, std::nullopt},
+      {{"--port", "2222"}, 2222},
+      {{"--user", "admin", "--port", "2200", "--verbose"}, 2200},
+      {{"--port", "2200", "--port", "2201"}, 2201},
+      {{"--port"}, std::nullopt},
+      {{"--port", "0"}, std::nullopt},
+      {{"--port", "65536"}, std::nullopt},
+      {{"--port", "22x"}, std::nullopt},
+      {{"--user", "--port"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SshPortOf(c.args), c.port) << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(Network, ANameThatCannotResolve) {
   auto findings = CheckHost({"kx.no-such-host.invalid", {"primary server"}, true}, 22, kShortLimit);
   ASSERT_EQ(findings.size(), 1u);

@@ -11,12 +11,19 @@ using Model = TextFieldStep;
 
 Model NewModel() { return HostNameScreen(kTexts); }
 
-const testing::HostScreenTexts kExpected = {"replica_postgresql_host", "Install - Database",
+const testing::HostScreenTexts kExpected = {"replica_postgresql_host",
+                                            "Install - Database",
                                             "Enter the hostname of your database server replica:\n",
-                                            "kx-db-replica.example.com", true};
+                                            "kx-db-replica.example.com",
+                                            true,
+                                            "primary_postgresql_host"};
 
 TEST(DatabaseReplica, HostNamesAreCheckedOnEnter) {
   testing::ExpectHostNamesChecked<Model>(NewModel, kExpected);
+}
+
+TEST(DatabaseReplica, NotOnTheDatabaseServersHost) {
+  testing::ExpectDistinctFromItsPrimary<Model>(NewModel, kExpected);
 }
 
 TEST(DatabaseReplica, StoredNameRoundTrip) {

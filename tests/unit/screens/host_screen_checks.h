@@ -25,6 +25,8 @@ struct HostScreenTexts {
   std::string prompt;
   std::string helpHeading;  // a line of the help page
   bool exitSaves = true;
+  // The key of the host this one must not be (a replica's primary).
+  std::string distinctFrom = "";
 };
 
 struct HostNameCase {
@@ -119,9 +121,11 @@ void ExpectHostNamesChecked(Make make, const HostScreenTexts& texts) {
 template <typename M, typename Make>
 void ExpectStoredNameRoundTrip(Make make, const HostScreenTexts& texts) {
   M model = make();
-  EXPECT_EQ(Outcome(model.Init()),
-            (std::vector<std::string>{
-                "get:" + texts.key + ",toggled_controls_state,currentStep,totalSteps", "blink"}));
+  const std::string other = texts.distinctFrom.empty() ? "" : "," + texts.distinctFrom;
+  EXPECT_EQ(
+      Outcome(model.Init()),
+      (std::vector<std::string>{
+          "get:" + texts.key + other + ",toggled_controls_state,currentStep,totalSteps", "blink"}));
   model = model.Update(ReceiveDataMsg{{{texts.key, std::string("not a host")}}}).first;
   EXPECT_NE(PlainView(model).find("> not a host"), std::string::npos) << PlainView(model);
 
@@ -133,6 +137,28 @@ void ExpectStoredNameRoundTrip(Make make, const HostScreenTexts& texts) {
   std::vector<std::string> exit = {"warning"};
   if (texts.exitSaves) exit.insert(exit.begin(), "save:" + texts.key + ",toggled_controls_state");
   EXPECT_EQ(Outcome(Press(model, {"ctrl+e"})), exit);
+}
+
+// A replica on its primary's host is refused in the words of the pre-flight
+// check, letter case aside; another host passes.
+template <typename M, typename Make>
+void ExpectDistinctFromItsPrimary(Make make, const HostScreenTexts& texts) {
+  struct Case {
+    const char* host;
+    bool refused;
+  };
+  for (const Case& c : {Case{"kx.example.com", true}, Case{"KX.Example.com", true},
+                        Case{"kx-other.example.com", false}}) {
+    SCOPED_TRACE(c.host);
+    M model = make();
+    model =
+        model.Update(ReceiveDataMsg{{{texts.distinctFrom, std::string("kx.example.com")}}}).first;
+    model = model.Update(ondra::testing::Paste(c.host)).first;
+    auto msgs = RunCmd(Press(model, {"enter"}));
+    const std::string error = "- " + texts.key + ": the same host as " + texts.distinctFrom;
+    EXPECT_EQ(PlainView(model).find(error) != std::string::npos, c.refused) << PlainView(model);
+    EXPECT_EQ(msgs.empty(), c.refused);
+  }
 }
 
 // Title, prompt, help bar and help page, at both sizes the wizard is used in.

@@ -11,12 +11,19 @@ using Model = TextFieldStep;
 
 Model NewModel() { return HostNameScreen(kTexts); }
 
-const testing::HostScreenTexts kExpected = {"replica_host", "Install - Primary server replica",
+const testing::HostScreenTexts kExpected = {"replica_host",
+                                            "Install - Primary server replica",
                                             "Enter the hostname for your primary server replica:\n",
-                                            "kx-replica.example.com", true};
+                                            "kx-replica.example.com",
+                                            true,
+                                            "primary_host"};
 
 TEST(PrimaryReplica, HostNamesAreCheckedOnEnter) {
   testing::ExpectHostNamesChecked<Model>(NewModel, kExpected);
+}
+
+TEST(PrimaryReplica, NotOnThePrimarysHost) {
+  testing::ExpectDistinctFromItsPrimary<Model>(NewModel, kExpected);
 }
 
 TEST(PrimaryReplica, StoredNameRoundTrip) {

@@ -88,22 +88,41 @@ TEST(SshCredentials, EmptyPasswordIsRefusedUntilTyped) {
   EXPECT_TRUE(model.validation.password);
 }
 
+// A typed path must name a key file the pre-flight check passes.
 TEST_F(SshCredentialsFiles, TypedKeyPathMustNameAFile) {
-  Write("keys/id_ed25519", "key");
-  std::filesystem::create_directories("keys/folder");
-  std::filesystem::create_symlink("id_ed25519", "keys/link");
-  std::filesystem::create_symlink("missing", "keys/broken");
+  namespace fs = std::filesystem;
+  const char* key = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3Blbn\n";
+  Write("keys/id_ed25519", key);
+  fs::permissions("keys/id_ed25519", fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
+  Write("keys/shared", key);
+  fs::permissions("keys/shared",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                  fs::perm_options::replace);
+  Write("keys/notes.txt", "not a key");
+  fs::permissions("keys/notes.txt", fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
+  fs::create_directories("keys/folder");
+  fs::create_symlink("id_ed25519", "keys/link");
+  fs::create_symlink("missing", "keys/broken");
   struct Case {
     const char* name;
     std::string path;
     bool accepted;
+    // The error line: the screen's own for a path that names nothing,
+    // else what "ondra check" says of the file.
+    std::string says = "- Invalid file path entered.";
   };
   const Case cases[] = {
       {"existing file", "keys/id_ed25519", true},
       {"absolute path", (folder_ / "keys/id_ed25519").string(), true},
       {"link to a file", "keys/link", true},
       {"missing", "keys/id_rsa", false},
-      {"directory", "keys/folder", true},
+      {"directory", "keys/folder", false, "- SSH key file keys/folder: not a regular file"},
+      {"open to others", "keys/shared", false,
+       "- SSH key file keys/shared: open to others (mode 0604)"},
+      {"no private key", "keys/notes.txt", false,
+       "- SSH key file keys/notes.txt: does not look like a private key"},
       {"broken link", "keys/broken", false},
       {"empty", "", false},
   };
@@ -114,7 +133,7 @@ TEST_F(SshCredentialsFiles, TypedKeyPathMustNameAFile) {
     if (!c.path.empty()) model = model.Update(ondra::testing::Paste(c.path)).first;
     auto msgs = RunCmd(Press(model, {"enter"}));
     EXPECT_EQ(model.validation.sshKey, c.accepted);
-    EXPECT_EQ(Shows(model, "- Invalid file path entered."), !c.accepted);
+    EXPECT_EQ(Shows(model, c.says), !c.accepted);
     if (!c.accepted) {
       EXPECT_TRUE(msgs.empty());
       continue;

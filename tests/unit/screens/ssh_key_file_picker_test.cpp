@@ -17,6 +17,10 @@ using testing::PlainView;
 using testing::RunCmd;
 using Outcomes = std::vector<std::string>;
 
+constexpr const char* kPrivateKey = "-----BEGIN OPENSSH PRIVATE KEY-----\nb3Blbn\n";
+constexpr auto kOwnerOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
 // A temporary home: ~/.ssh with keys, and a folder of projects.
 class SshKeyFilePicker : public ondra::testing::WorkingFolder {
  protected:
@@ -24,7 +28,9 @@ class SshKeyFilePicker : public ondra::testing::WorkingFolder {
     WorkingFolder::SetUp();
     home_ = (folder_ / "home").generic_string();
     Write("home/.ssh/config", "Host *");
-    Write("home/.ssh/id_ed25519", "key");
+    Write("home/.ssh/id_ed25519", kPrivateKey);
+    std::filesystem::permissions("home/.ssh/id_ed25519", kOwnerOnly,
+                                 std::filesystem::perm_options::replace);
     Write("home/.ssh/id_ed25519.pub", "pub");
     Write("home/.ssh/server.pem", "pem");
     Write("home/projects/notes.txt", "x");
@@ -107,6 +113,45 @@ TEST_F(SshKeyFilePicker, PickingAFileByBrowsingSavesItAndMovesOn) {
   EXPECT_EQ(Outcome(last_), (Outcomes{"save:currentPath,sshCredType,sshKeyPath", "prev"}));
 }
 
+// A file "ondra check" would call an error is not taken: the screen says
+// why in the check's words and stays, until the next key.
+TEST_F(SshKeyFilePicker, AFileTheCheckRefusesIsNotTaken) {
+  Write("home/.ssh/open_key", kPrivateKey);
+  std::filesystem::permissions(
+      "home/.ssh/open_key",
+      kOwnerOnly | std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+      std::filesystem::perm_options::replace);
+  struct Case {
+    const char* file;
+    const char* says;
+  };
+  for (const Case& c : {Case{"open_key", ": open to others (mode 0644)"},
+                        Case{"server.pem", ": does not look like a private key"}}) {
+    SCOPED_TRACE(c.file);
+    Model model = press(visit({}), "enter");  // .ssh
+    while (underCursor(model) != c.file &&
+           model.sshKeyPicker.SelectedIndex() + 1 <
+               static_cast<int>(model.sshKeyPicker.Entries().size())) {
+      model = press(model, "down");
+    }
+    ASSERT_EQ(underCursor(model), c.file);
+    model = press(model, "enter");
+    EXPECT_TRUE(RunCmd(last_).empty());
+    EXPECT_EQ(model.selectedSSHKeyPath, "");
+    for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}}) {
+      model = model.Update(tui::WindowSizeMsg{size.width, size.height}).first;
+      std::string flat = PlainView(model, size);
+      std::replace(flat.begin(), flat.end(), '\n', ' ');
+      // The check's words (which shorten a long path).
+      EXPECT_NE(flat.find("- SSH key file "), std::string::npos) << flat;
+      EXPECT_NE(flat.find(c.says), std::string::npos) << flat;
+      testing::ExpectFillsTerminal(model.View(size), size);
+    }
+    model = press(model, "up");
+    EXPECT_EQ(PlainView(model).find(c.says), std::string::npos);
+  }
+}
+
 TEST_F(SshKeyFilePicker, BackWithoutAPickSavesOnlyTheDirectory) {
   Model model = press(visit({}), "enter");
   model = press(model, "ctrl+b");
@@ -159,7 +204,7 @@ TEST_F(SshKeyFilePicker, ListHeightFollowsTheWindowWithinItsLimit) {
     int rows;
     int height;
   };
-  const Case cases[] = {{30, 25}, {60, 25}, {24, 19}, {6, 1}, {3, 1}};
+  const Case cases[] = {{30, 24}, {60, 25}, {24, 18}, {6, 1}, {3, 1}};
   for (const Case& c : cases) {
     model = model.Update(tui::WindowSizeMsg{100, c.rows}).first;
     EXPECT_EQ(model.sshKeyPicker.Height, c.height) << c.rows;
@@ -172,7 +217,9 @@ TEST_F(SshKeyFilePicker, LooksAndFitsBothSizes) {
   EXPECT_EQ(view.rfind("Install - SSH credentials  ", 0), 0u) << view;
   std::string narrow = PlainView(model, {30, 30});
   EXPECT_EQ(narrow.rfind("Install - SSH credentials  Progress: 28%\n", 0), 0u) << narrow;
-  EXPECT_NE(view.find("Select the SSH key file from the list.\n"), std::string::npos);
+  EXPECT_NE(view.find("Select the SSH key file from the list.\nFolder: " + home_ + "\n"),
+            std::string::npos)
+      << view;
   // The legend, right-aligned beside its border line.
   for (const char* legend : {" ↑: go up list", " ↓: go down list", " ←: go back a directory level",
                              " →: go into directory", " ENTER: Select SSH key file"}) {
@@ -187,6 +234,18 @@ TEST_F(SshKeyFilePicker, LooksAndFitsBothSizes) {
     model = model.Update(tui::WindowSizeMsg{size.width, size.height}).first;
     testing::ExpectFillsTerminal(model.View(size), size);
   }
+}
+
+// The folder line follows the picker into a folder, and keeps the end of a
+// path too long for the terminal.
+TEST_F(SshKeyFilePicker, NamesTheFolderItLists) {
+  Model model = press(visit({}), "enter");  // .ssh
+  EXPECT_NE(PlainView(model, {100, 30}).find("\nFolder: " + ssh() + "\n"), std::string::npos)
+      << PlainView(model, {100, 30});
+  const std::string deep = "/" + std::string(90, 'd') + "/keys";
+  EXPECT_EQ(FolderLine(deep, 40), "Folder: …" + deep.substr(deep.size() - 31));
+  EXPECT_EQ(tui::style::Width(FolderLine(deep, 40)), 40);
+  EXPECT_EQ(FolderLine("/home/a", 40), "Folder: /home/a");
 }
 
 TEST_F(SshKeyFilePicker, EmptyDirectorySaysSo) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "screen_fit.h"
 #include "tui/style/style.h"
 #include "wizard/components/kx/screens/summary/checkPage.h"
 
@@ -68,6 +69,55 @@ TEST(SummaryCheckPage, ShortTerminalKeepsTheProblems) {
   // Any key leaves the page.
   ASSERT_TRUE(page.Update(tui::KeyMsg{"x"}, ignored));
   EXPECT_FALSE(page.Shown());
+}
+
+// A result whose every check passed keeps its counts and its last line on
+// the screen too: each group's counts stand in for its lines.
+TEST(SummaryCheckPage, EverythingPassedStillShowsTheCountsAndTheWayBack) {
+  tui::style::SetColorProfile(tui::style::Profile::Ascii);
+  preflight::Report report;
+  for (const char* group : {"This machine", "Answers", "SSH access", "kx.example.com (primary)",
+                            "r.example.com (primary server replica)", "c1.example.com (compiler)",
+                            "c2.example.com (compiler)"}) {
+    for (int i = 0; i < 4; ++i) {
+      report.findings.push_back({group, "x", Status::Ok, "passed " + std::to_string(i)});
+    }
+  }
+  CheckPage page;
+  page.Start({});
+  tui::Cmd ignored;
+  ASSERT_TRUE(page.Update(CheckDoneMsg{1, report}, ignored));
+  for (ScreenSize size : {ScreenSize{80, 24}, ScreenSize{100, 30}, ScreenSize{80, 16}}) {
+    SCOPED_TRACE(size.height);
+    const std::string view = page.View("Install - Review and install", size);
+    EXPECT_TRUE(testing::Fits(view, size));
+    EXPECT_THAT(view, HasSubstr("28 ok, 0 warnings, 0 errors\n"));
+    EXPECT_TRUE(view.ends_with("Press any key to return")) << view;
+  }
+  const std::string view = page.View("Install - Review and install", {80, 24});
+  EXPECT_THAT(view, HasSubstr("This machine: 4 ok\n"));
+  EXPECT_THAT(view, HasSubstr("c2.example.com (compiler): 4 ok\n"));
+}
+
+// A reason too long for the terminal goes on on an indented line, not past
+// the edge.
+TEST(SummaryCheckPage, ALongReasonIsWrappedOntoAnIndentedLine) {
+  tui::style::SetColorProfile(tui::style::Profile::Ascii);
+  preflight::Report report;
+  report.findings.push_back(
+      {"SSH access", "key file", Status::Error,
+       "SSH key file /home/deploy/.ssh/id_ed25519: open to others (mode 0644); SSH refuses it, "
+       "run chmod 600"});
+  CheckPage page;
+  page.Start({});
+  tui::Cmd ignored;
+  ASSERT_TRUE(page.Update(CheckDoneMsg{1, report}, ignored));
+  const ScreenSize size{80, 24};
+  const std::string view = page.View("Install - Review and install", size);
+  EXPECT_TRUE(testing::Fits(view, size));
+  EXPECT_THAT(view, HasSubstr("  error    SSH key file /home/deploy/.ssh/id_ed25519: open to"));
+  EXPECT_THAT(view, HasSubstr("\n           "));
+  EXPECT_THAT(screens::testing::Flat(view), HasSubstr("SSH refuses it, run chmod 600"));
 }
 
 }  // namespace

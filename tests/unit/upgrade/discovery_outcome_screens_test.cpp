@@ -68,6 +68,37 @@ TEST(DiscoveryCantUpgrade, MainPageListsEveryCarriedRelease) {
   }
 }
 
+// The sentence says how the releases stand to the installed one, and on a
+// short terminal the address, the CTRL+D hint and the exit key stay on it.
+TEST(DiscoveryCantUpgrade, ComparesTruthfullyAndKeepsItsWayOutOnAShortTerminal) {
+  struct Case {
+    const char* installed;
+    const char* words;
+  };
+  const Case cases[] = {{"2026.1.0", "are older than your currently installed"},
+                        {"2025.8.0", "are not newer than your currently installed"}};
+  for (const Case& c : cases) {
+    details record = Newest(false);
+    record.kx_version = c.installed;
+    cantUpgrade::Model model = CantUpgradeWithData(record);
+    for (ScreenSize size : {ScreenSize{80, 16}, ScreenSize{80, 24}, ScreenSize{100, 30}}) {
+      SCOPED_TRACE(std::string(c.installed) + " at " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      const std::string view = model.View(size);
+      EXPECT_TRUE(dt::Fits(view, size));
+      const std::string flat = screens::testing::Flat(view);
+      EXPECT_THAT(flat, HasSubstr(c.words));
+      EXPECT_THAT(flat, HasSubstr("https://www.ostrand.example/downloads"));
+      EXPECT_THAT(flat, HasSubstr("To view your current installation details, press CTRL+D."));
+      for (const auto& release : kCarriedReleases) {
+        EXPECT_THAT(flat, HasSubstr(release.name));
+        EXPECT_THAT(flat, HasSubstr(release.releaseDate));
+      }
+      EXPECT_TRUE(dt::Plain(model, size).ends_with("CTRL+E: exit  CTRL+D: details"));
+    }
+  }
+}
+
 TEST(DiscoveryCantUpgrade, DetailsPageShowsWhatWasFound) {
   struct Case {
     const char* name;

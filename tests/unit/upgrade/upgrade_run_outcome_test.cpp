@@ -126,7 +126,7 @@ TEST(UpgradeRunWarningPage, ShowsTheFourParagraphsAndReturnsOnEsc) {
     EXPECT_TRUE(run_testing::Fits(view, size));
     // No progress: the title is the word alone.
     EXPECT_EQ(Rows(view).front(), "WARNING" + std::string(size.width - 7, ' '));
-    EXPECT_EQ(Rows(view).back(), "ESC: return");
+    EXPECT_EQ(Rows(view).back(), "ENTER/CTRL+B/ESC: return");
     const std::string words = run_testing::Words(view);
     for (const char* text :
          {"SSH host key verification is required for KX code management tools",
@@ -137,8 +137,11 @@ TEST(UpgradeRunWarningPage, ShowsTheFourParagraphsAndReturnsOnEsc) {
       EXPECT_THAT(words, HasSubstr(text)) << size.width;
     }
   }
-  EXPECT_EQ(Outcome(received.Update(Key("esc")).second), Texts{"prev"});
-  for (const char* key : {"enter", "ctrl+e", "ctrl+w", "q"}) {
+  // Keys every terminal delivers leave it too.
+  for (const char* key : {"esc", "enter", "ctrl+b"}) {
+    EXPECT_EQ(Outcome(received.Update(Key(key)).second), Texts{"prev"}) << key;
+  }
+  for (const char* key : {"ctrl+e", "ctrl+w", "q"}) {
     EXPECT_FALSE(received.Update(Key(key)).second) << key;
   }
 }

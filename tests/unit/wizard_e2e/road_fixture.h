@@ -40,7 +40,11 @@ class WizardRoad : public ::testing::Test {
     std::random_device random;
     dir_ = fs::temp_directory_path() / ("ondra_road_e2e_" + std::to_string(random()));
     fs::create_directories(dir_ / "home" / ".ssh");
-    std::ofstream(dir_ / "home" / ".ssh" / "id_ed25519") << "not a real key\n";
+    // A key as the pre-flight rule wants it: a private key only this user
+    // reads (the screens refuse what "ondra check" calls an error).
+    const fs::path key = dir_ / "home" / ".ssh" / "id_ed25519";
+    std::ofstream(key) << "-----BEGIN OPENSSH PRIVATE KEY-----\nnot a real key\n";
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
   }
   void TearDown() override {
     terminal_.reset();

@@ -1,15 +1,16 @@
 #pragma once
 
 // The shared shape of a failure page: a headline, the failed run's log in a
-// scrollable box that opens at the end (where the failure is), what to do,
+// scrollable box that opens at the tool's first error line (at the end when
+// it has none), what to do,
 // and where the log and the parameters are, each path whole on a row of its
 // own so that it can be copied. A screen fills in a FailurePageSpec with its
 // texts, keys and retry, and keeps nothing else of its own.
 //
 // The page is laid out for the terminal it is drawn on: the box takes the
 // rows the texts leave, and on a short terminal the blank rows go first,
-// then the advice above the paths, so that the end of the log (the reason)
-// and the help bar stay in sight down to 16 rows.
+// then the advice above the paths, so that the reason and the help bar stay
+// in sight down to 16 rows.
 
 #include <functional>
 #include <string>

@@ -34,6 +34,11 @@ void LogView::Follow(std::size_t total) {
   following_ = true;
 }
 
+void LogView::ShowAt(std::size_t row, std::size_t total) {
+  offset_ = std::min(row, maxOffset(total));
+  following_ = false;
+}
+
 bool LogView::Scroll(const tui::KeyMsg& key, std::size_t total) {
   using tui::widgets::Matches;
   const auto& keys = options_.keyMap;

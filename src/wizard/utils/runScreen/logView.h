@@ -30,6 +30,10 @@ class LogView {
   int ContentHeight() const;
 
   std::size_t Offset() const { return offset_; }
+  bool Following() const { return following_; }
+  // Shows line row of total at the top (as near as the window allows),
+  // and stops following the newest line.
+  void ShowAt(std::size_t row, std::size_t total);
   // Shows the newest of total lines at the bottom, and keeps doing so at
   // any size until a scroll key moves away from the bottom.
   void Follow(std::size_t total);

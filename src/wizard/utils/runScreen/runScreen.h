@@ -72,7 +72,9 @@ inline constexpr std::string_view kRunHelp = "↑↓: scroll";
 inline constexpr std::string_view kStopKey = "  CTRL+C: stop";
 // The help line while the stop question is asked, and while the tool is
 // asked to end.
-inline constexpr std::string_view kConfirmHelp = "ENTER: stop  ESC: go on";
+// Every key named: ESC never arrives through some terminals and multiplexers
+// (wine's console among them).
+inline constexpr std::string_view kConfirmHelp = "ENTER/Y: stop  ESC/N: go on";
 inline constexpr std::string_view kStoppingHelp = "↑↓: scroll  CTRL+C: end Tarrow at once";
 // Beside the spinner while the tool is asked to end ("{}": the run's noun).
 inline constexpr std::string_view kStopping = " Stopping the {}... ";

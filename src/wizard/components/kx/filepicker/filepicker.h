@@ -6,6 +6,8 @@
 // message, draws its View inside its own layout, and after each Update asks
 // DidSelectFile / DidSelectDisabledFile with the same message.
 //
+// A link to a directory is listed with the directories.
+//
 // Directory listings are read in commands, off the UI loop; they come back
 // as readDirMsg (or errorMsg) tagged with the picker's id and the path. A
 // listing of a directory the picker has since left is dropped. A directory
@@ -179,6 +181,8 @@ tui::Cmd readDir(int id, std::string path, bool showHidden);
 
 // The size and mode texts of a row.
 std::string SizeText(std::uint64_t bytes);  // 9B, 512B, 1.5kB, 12kB
-std::string ModeText(const Entry& entry);   // "drwxr-xr-x", "-rw-------"
+// Always ten columns: the type letter, then rwx three times with the
+// set-ID and sticky bits in the execute places ("drwxrwxrwt").
+std::string ModeText(const Entry& entry);  // "drwxr-xr-x", "-rw-------"
 
 }  // namespace ondra::wizard::filepicker

@@ -5,10 +5,17 @@
 namespace ondra::wizard::filepicker {
 namespace {
 
+// A link to a directory is listed with the directories: it opens like one,
+// and /bin or /lib on a merged system would otherwise sit among the files.
+bool listedAsDirectory(const Entry& entry) {
+  return entry.type == platform::EntryType::Directory ||
+         (entry.type == platform::EntryType::Symlink && entry.linkTargetIsDirectory);
+}
+
 // Directories first, then by name byte by byte (upper case before lower).
 bool listedBefore(const Entry& a, const Entry& b) {
-  const bool aDir = a.type == platform::EntryType::Directory;
-  const bool bDir = b.type == platform::EntryType::Directory;
+  const bool aDir = listedAsDirectory(a);
+  const bool bDir = listedAsDirectory(b);
   if (aDir != bDir) return aDir;
   return a.name < b.name;
 }

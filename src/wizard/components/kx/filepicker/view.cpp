@@ -15,21 +15,36 @@ int lineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-std::string typeLetters(const Entry& entry) {
-  const EntryType type = entry.type;
-  const bool device = type == EntryType::CharDevice || type == EntryType::BlockDevice;
-  std::string letters;
-  if (type == EntryType::Directory) letters += 'd';
-  if (type == EntryType::Symlink) letters += 'L';
-  if (device) letters += 'D';
-  if (type == EntryType::NamedPipe) letters += 'p';
-  if (type == EntryType::Socket) letters += 'S';
-  if (entry.setUid) letters += 'u';
-  if (entry.setGid) letters += 'g';
-  if (type == EntryType::CharDevice) letters += 'c';
-  if (entry.sticky) letters += 't';
-  if (type == EntryType::Unknown) letters += '?';
-  return letters.empty() ? "-" : letters;
+// One letter for the entry's type. The set-user-ID, set-group-ID and sticky
+// bits are shown in the execute places, as ls shows them, so every mode text
+// is ten columns wide and the sizes and names line up below each other.
+char typeLetter(EntryType type) {
+  switch (type) {
+    case EntryType::Directory:
+      return 'd';
+    case EntryType::Symlink:
+      return 'L';
+    case EntryType::BlockDevice:
+      return 'D';
+    case EntryType::CharDevice:
+      return 'c';
+    case EntryType::NamedPipe:
+      return 'p';
+    case EntryType::Socket:
+      return 'S';
+    case EntryType::Unknown:
+      return '?';
+    case EntryType::Regular:
+      break;
+  }
+  return '-';
+}
+
+// The execute place of one of the three classes: x, or the special bit's
+// letter (lower case with execute, upper case without).
+char executeLetter(bool execute, bool special, char letter) {
+  if (!special) return execute ? 'x' : '-';
+  return execute ? letter : static_cast<char>(letter - 'a' + 'A');
 }
 
 }  // namespace
@@ -50,10 +65,14 @@ std::string SizeText(std::uint64_t bytes) {
 
 std::string ModeText(const Entry& entry) {
   if (!entry.infoOk) return "----------";
-  std::string text = typeLetters(entry);
-  static constexpr char kLetters[] = "rwxrwxrwx";
-  for (int bit = 8; bit >= 0; --bit) {
-    text += (entry.permissions & (1u << bit)) != 0 ? kLetters[8 - bit] : '-';
+  std::string text(1, typeLetter(entry.type));
+  const bool special[] = {entry.setUid, entry.setGid, entry.sticky};
+  const char specialLetter[] = {'s', 's', 't'};
+  for (int group = 0; group < 3; ++group) {
+    const unsigned bits = (entry.permissions >> (6 - 3 * group)) & 7u;
+    text += (bits & 4u) != 0 ? 'r' : '-';
+    text += (bits & 2u) != 0 ? 'w' : '-';
+    text += executeLetter((bits & 1u) != 0, special[group], specialLetter[group]);
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include "wizard/components/kx/screens/installTarrowProgress/installTarrowProgress.h"
 #include "wizard/components/kx/screens/sshCredentials/sshCredentials.h"
 #include "wizard/components/kx/screens/sshCredentialsToggle/sshCredentialsToggle.h"
+#include "wizard/components/kx/screens/sshKeyFilePicker/sshKeyFilePicker.h"
 #include "wizard/components/kx/screens/sshUser/sshUser.h"
 #include "wizard/components/kx/screens/summary/summary.h"
 #include "wizard/components/kx/screens/upgrade/confirmConvert/confirmConvert.h"
@@ -36,12 +37,24 @@ Workflow UpgradeWorkflow() {
                 .excluded = true,
                 .name = kSshCredentialsStep,
                 .answers = {"sshCredType", "sshPassword", "sshKeyPath"}}),
+      // The browse row offered on the credentials screen leads here as on
+      // the installation road: without it the discovery would start with
+      // neither the key nor a password.
+      MakeStep(s::sshKeyFilePicker::NewModel(mode),
+               {.condition = BrowsingForKey,
+                .excluded = true,
+                .answers = {"sshKeyPath", "sshCredType", "currentPath"}}),
       MakeStep(s::installTarrow::NewModel(mode), {.condition = TarrowNotSupported}),
       MakeStep(s::installTarrowProgress::NewModel(mode),
                {.condition = TarrowNotSupported,
                 .excluded = true,
                 .name = s::installTarrowProgress::kStepName}),
-      MakeStep(u::fetchInstallDetails::NewModel(), {.onRoadAnswers = true}),
+      // What it finds answers for the rest of the road.
+      MakeStep(u::fetchInstallDetails::NewModel(),
+               {.answers = {"installation_details", "current_version", "primary_host",
+                            "replica_host", "compiler_hosts", "primary_postgresql_host",
+                            "replica_postgresql_host", "convert_required"},
+                .onRoadAnswers = true}),
       MakeStep(
           u::conversionRequired::NewModel(),
           {.condition = ConversionRequired, .excluded = true, .name = kConversionRequiredStep}),

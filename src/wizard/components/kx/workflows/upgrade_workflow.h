@@ -1,9 +1,9 @@
 #pragma once
 
 // The upgrade workflow "kxUpgrade", one stage: the primary server, SSH
-// access, the tool's installation when it is missing, discovery of what is
-// installed, the conversion road or the current installation, then release,
-// download mode, review and the run.
+// access (with the key-file picker, as on the installation road), the tool's installation when it
+// is missing, discovery of what is installed, the conversion road or the current installation, then
+// release, download mode, review and the run.
 
 #include "wizard/common/objects.h"
 

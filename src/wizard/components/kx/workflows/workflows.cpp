@@ -44,6 +44,10 @@ Step MakeStep(tui::Model screen, StepOptions options) {
 }
 
 DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data) {
+  return AnswersOnRoad(workflow, data, DefaultRegistry());
+}
+
+DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data, const Registry& registry) {
   std::set<std::string> onRoad;
   std::set<std::string> offRoad;
   for (const Stage& stage : *workflow.Stages) {
@@ -51,6 +55,12 @@ DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data) {
       if (step.Answers.empty()) continue;
       const bool shown = !step.Condition || step.Condition(data);
       (shown ? onRoad : offRoad).insert(step.Answers.begin(), step.Answers.end());
+    }
+  }
+  for (const auto& [name, other] : registry) {
+    if (name == workflow.WorkflowName || !other.Stages) continue;
+    for (const Stage& stage : *other.Stages) {
+      for (const Step& step : stage.Steps) offRoad.insert(step.Answers.begin(), step.Answers.end());
     }
   }
   DataStore answers = data;

@@ -43,11 +43,17 @@ Step MakeStep(tui::Model screen, StepOptions options = {});
 
 // AnswersOnRoad is the data store without the answers of the steps whose
 // condition fails for it: a host entered for a database server and then
-// left behind by a smaller plan is no answer of the run. A key that a step
-// on the road also answers stays. The conditions are those the engine
-// evaluates when it steps forward, over the same data; steps that declare
-// no answers are not evaluated (the tool's version check starts a process).
+// left behind by a smaller plan is no answer of the run. Nor are the answers
+// of the other workflows of the registry: alternative names given on the
+// installation road do not reach an upgrade after a switch of road. A key
+// that a step on the road also answers stays, and so does every key that
+// no step answers (the wizard's own: "config", the step numbers, the help
+// flag). The conditions are those the engine evaluates when it steps
+// forward, over the same data; steps that declare no answers are not
+// evaluated (the tool's version check starts a process). The first form
+// takes the program's registry.
 DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data);
+DataStore AnswersOnRoad(const Workflow& workflow, const DataStore& data, const Registry& registry);
 
 // MakeStage makes a stage of these steps, with no hooks or data.
 Stage MakeStage(std::vector<Step> steps);

@@ -8,6 +8,7 @@
 #include "wizard/components/kx/helpScreens/assets.h"
 #include "wizard/components/kx/screens/sshCredentials/texts.h"
 #include "wizard/components/kx/toggleControls/keyBindings.h"
+#include "wizard/preflight/preflight.h"
 
 namespace ondra::wizard::screens::sshCredentials {
 
@@ -65,9 +66,14 @@ tui::Cmd Model::onEnter() {
   }
   if (getIsSSHKeyEnterSelected()) {
     validation.sshKey = KeyFileUsable(sshPathEnter.Value());
+    // A file SSH would refuse (open to others, say) is said so here, in
+    // the words of "ondra check", not found out by the run.
+    keyProblem = validation.sshKey ? preflight::KeyFileError(sshPathEnter.Value()) : "";
+    if (!keyProblem.empty()) validation.sshKey = false;
     return validation.sshKey ? saveThen(NextScreenCmd()) : tui::Cmd{};
   }
   validation.sshKey = true;  // the browser picks a file that exists
+  keyProblem.clear();
   return saveThen(NextScreenCmd());
 }
 
@@ -153,7 +159,8 @@ std::string Model::body() const {
   }
   if (getIsSSHKeyEnterSelected()) {
     text += sshPathEnter.View() + "\n";
-    if (!validation.sshKey) text += ErrorStyle(kInvalidPath);
+    if (!validation.sshKey)
+      text += ErrorStyle(keyProblem.empty() ? kInvalidPath : "- " + keyProblem);
   }
   return text;
 }

@@ -28,6 +28,7 @@ struct Validation {
 
 // KeyFileUsable: the path names something that exists (links followed; a
 // directory too). A relative path is taken from the working directory.
+// What is there is then held to the pre-flight check's rule for key files.
 bool KeyFileUsable(const std::string& path);
 
 class Model {
@@ -53,6 +54,9 @@ class Model {
   tui::widgets::TextInput sshPathEnter;  // the typed key path, likewise
   std::string sshUser;                   // the stored user name, shown above the rows
   Validation validation;
+  // What the pre-flight check says of the typed key file, when it calls it
+  // an error (open to others, no private key, …); empty otherwise.
+  std::string keyProblem;
   std::string path;        // the workflow path
   std::string headerPath;  // its header word, at the start of the title
 

@@ -9,6 +9,7 @@
 #include "wizard/common/messages.h"
 #include "wizard/components/kx/screens/sshKeyFilePicker/texts.h"
 #include "wizard/components/kx/toggleControls/keyBindings.h"
+#include "wizard/preflight/preflight.h"
 #include "wizard/utils/screenChrome.h"
 #include "wizard/utils/terminal_size.h"
 
@@ -22,8 +23,8 @@ namespace style = tui::style;
 // (its border line included) and the list gets up to 70 of the rest.
 constexpr int kListColumns = 70;
 constexpr int kLegendColumns = 30;
-// Title, underline, blank line, prompt line and footer.
-constexpr int kRowsAroundList = 5;
+// Title, underline, blank line, prompt line, folder line and footer.
+constexpr int kRowsAroundList = 6;
 
 std::string Legend() {
   std::string text;
@@ -39,6 +40,21 @@ std::string Legend() {
 }
 
 }  // namespace
+
+std::string FolderLine(const std::string& folder, int width) {
+  std::string line = kFolderLead + folder;
+  if (style::Width(line) <= width) return line;
+  // The end of a long path tells more than its start: the start goes.
+  std::string tail = folder;
+  const int room = width - style::Width(kFolderLead) - 1;
+  while (!tail.empty() && style::Width(tail) > room) {
+    // One whole character at a time (UTF-8 continuation bytes go with it).
+    std::size_t cut = 1;
+    while (cut < tail.size() && (static_cast<unsigned char>(tail[cut]) & 0xC0) == 0x80) ++cut;
+    tail.erase(0, cut);
+  }
+  return std::string(kFolderLead) + "…" + tail;
+}
 
 int PickerRows(int limit, int terminalRows) {
   return std::max(1, std::min(limit, terminalRows - kRowsAroundList));
@@ -119,10 +135,14 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
   // Once a file is picked the screen is on its way out.
   if (!next.selectedSSHKeyPath.empty()) return {next, {}};
 
+  if (key != nullptr) next.keyProblem.clear();
   auto [picker, cmd] = next.sshKeyPicker.Update(msg);
   next.sshKeyPicker = std::move(picker);
   auto [picked, file] = next.sshKeyPicker.DidSelectFile(msg);
   if (!picked) return {next, cmd};
+  // SSH would refuse it, and the run fail: said here, in the check's words.
+  next.keyProblem = preflight::KeyFileError(file);
+  if (!next.keyProblem.empty()) return {next, cmd};
   next.selectedSSHKeyPath = file;
   DataStore values = {{kKeyPathKey, file},
                       {kCurrentPathKey, next.sshKeyPicker.CurrentDirectory},
@@ -135,13 +155,23 @@ std::string Model::View() const { return View(CurrentScreenSize()); }
 
 std::string Model::View(ScreenSize size) const {
   int listColumns = std::max(1, std::min(kListColumns, size.width - kLegendColumns));
+  std::string problem;
+  filepicker::Model shown = sshKeyPicker;
+  if (!keyProblem.empty()) {
+    problem = ErrorStyle(style::Wrap("- " + keyProblem, size.width)) + "\n";
+    // The list gives up the rows the error takes.
+    const int problemRows = static_cast<int>(std::count(problem.begin(), problem.end(), '\n'));
+    shown.Height = std::max(1, shown.Height - problemRows);
+    shown = shown.Update(tui::WindowSizeMsg{size.width, shown.Height}).first;
+  }
   // The picker ends its rows with a line break; left in, the blank line
   // after it would carry the footer past the right edge when the list fills
   // the screen.
-  std::string rows = sshKeyPicker.View();
+  std::string rows = shown.View();
   if (!rows.empty() && rows.back() == '\n') rows.pop_back();
   std::string list = style::Style().Width(listColumns).Render(style::Truncate(rows, listColumns));
-  std::string body = kPrompt + style::JoinHorizontal(style::Position::Top, {list, Legend()});
+  std::string body = kPrompt + FolderLine(sshKeyPicker.CurrentDirectory, size.width) + "\n" +
+                     problem + style::JoinHorizontal(style::Position::Top, {list, Legend()});
   return PrintWithLayout(GetTitle(headerPath + kTitle, StepNumber, TotalSteps, size.width), body,
                          kFooter, size);
 }

@@ -3,7 +3,9 @@
 // The SSH key file, picked by browsing directories: opens in the user's home
 // directory the first time and where it was left on later visits, with the
 // cursor on the file picked before when it is there. Picking a file saves it
-// as "sshKeyPath" and moves on; "ctrl+b" goes back to the credentials screen.
+// as "sshKeyPath" and moves on, unless "ondra check" would call the file an
+// error (then the screen says so and stays); "ctrl+b" goes back to the
+// credentials screen.
 
 #include <string>
 #include <utility>
@@ -24,6 +26,10 @@ inline constexpr int kResizedRows = 25;
 // limit, and at least one row.
 int PickerRows(int limit, int terminalRows);
 
+// FolderLine names the folder being listed within width columns; a path too
+// long loses its start.
+std::string FolderLine(const std::string& folder, int width);
+
 // KeyFileStem is the name the cursor looks for: the last path element
 // without its extension (from its last "." on), so id_ed25519 is found
 // again and server.pem is not.
@@ -41,8 +47,12 @@ class Model {
 
   filepicker::Model sshKeyPicker;
   std::string selectedSSHKeyPath;  // the file picked on this visit, or empty
-  std::string path;                // the workflow path
-  std::string headerPath;          // its header word, at the start of the title
+  // What the pre-flight check said of the file last picked, which it counts
+  // as an error (open to others, no private key, …): the screen stays and
+  // says so until the next key.
+  std::string keyProblem;
+  std::string path;        // the workflow path
+  std::string headerPath;  // its header word, at the start of the title
   int StepNumber = 0;
   int TotalSteps = 0;
 

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "tui/style/style.h"
 #include "wizard/components/kx/screens/upgrade/upgradeProgress/texts.h"
 #include "wizard/components/kx/utils/params.h"
 #include "wizard/preflight/report.h"
@@ -36,6 +39,39 @@ preflight::Report ProblemsOnly(const preflight::Report& report) {
 
 int Rows(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The first rows of a text, each with its line break.
+std::string FirstRows(const std::string& text, int rows) {
+  std::size_t end = 0;
+  for (int row = 0; row < rows && end < text.size(); ++row) {
+    std::size_t next = text.find('\n', end);
+    end = next == std::string::npos ? text.size() : next + 1;
+  }
+  return text.substr(0, end);
+}
+
+// The result on a page of rows rows at most, its counts always last: every
+// finding when they fit; else the problems with a line for the passed
+// checks, or, when everything passed, each group's counts; and when even
+// that is too long, its first rows and a line saying how many are left out.
+std::string ResultBody(const preflight::Report& report, int width, int rows) {
+  const std::string counts = preflight::CountsLine(report) + "\n";
+  const int room = std::max(0, rows - 1);
+  std::string lines = preflight::ReportLinesWithin(report, true, width);
+  if (Rows(lines) <= room) return lines + counts;
+  const int passed = report.Count(preflight::Status::Ok);
+  if (passed < static_cast<int>(report.findings.size())) {
+    lines = preflight::ReportLinesWithin(ProblemsOnly(report), true, width) +
+            tui::style::Wrap(std::to_string(passed) + " passed checks not listed", width) + "\n";
+  } else {
+    lines = tui::style::Wrap(preflight::GroupCountsLines(report), width);
+  }
+  if (Rows(lines) <= room) return lines + counts;
+  const int kept = std::max(0, room - 1);
+  const int left = Rows(lines) - kept;
+  return FirstRows(lines, kept) +
+         fmt::format("{} more lines not shown: \"ondra check\" lists them all\n", left) + counts;
 }
 
 }  // namespace
@@ -94,14 +130,8 @@ std::string CheckPage::View(std::string_view title, ScreenSize size) const {
   if (!report_) {
     body = spinner_.View() + kRunning + "\n";
   } else {
-    body = preflight::ReportLines(*report_, true);
-    const int passed = report_->Count(preflight::Status::Ok);
-    if (Rows(body) + 1 > size.height - kFrameRows &&
-        passed < static_cast<int>(report_->findings.size())) {
-      body = preflight::ReportLines(ProblemsOnly(*report_), true) + std::to_string(passed) +
-             " passed checks not listed\n";
-    }
-    body += preflight::CountsLine(*report_);
+    body = ResultBody(*report_, size.width, size.height - kFrameRows);
+    body.pop_back();  // the counts end the body; the layout puts the footer under it
   }
   std::string fullTitle = std::string(title) + kTitleEnd;
   return PrintWithLayout(GetTitle(fullTitle, 0, 0, size.width), body, kAnyKeyReturns, size);

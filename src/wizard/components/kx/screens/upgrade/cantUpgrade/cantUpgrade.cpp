@@ -1,5 +1,6 @@
 #include "wizard/components/kx/screens/upgrade/cantUpgrade/cantUpgrade.h"
 
+#include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
@@ -53,15 +54,54 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
   return {next, {}};
 }
 
-std::string Model::mainPage(int width) const {
+namespace {
+
+constexpr int kTightest = 3;
+
+// Every release carried is older than the installed one; one that reads as
+// the same release (or does not read at all) is only not newer.
+bool AllOlder(std::string_view installed, const std::vector<version::Release>& releases) {
+  return std::all_of(releases.begin(), releases.end(), [&](const version::Release& release) {
+    return version::IsNewerRelease(release.name, installed);
+  });
+}
+
+// The text without its blank lines.
+std::string WithoutBlankLines(const std::string& text) {
+  std::string out;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out += text.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Model::mainPage(int width, int tightness) const {
   std::string text = kUnable;
-  text += fmt::format(fmt::runtime(kOlder), ondraVersion);
-  text += fmt::format(fmt::runtime(kAvailable), ondraVersion);
-  for (const auto& release : versions) {
-    text += fmt::format(fmt::runtime(kRelease), release.name, release.releaseDate);
+  const bool older = AllOlder(currentInstallInfo.kx_version, versions);
+  text += fmt::format(fmt::runtime(kComparison), ondraVersion, older ? kOlder : kNotNewer);
+  std::string available = fmt::format(fmt::runtime(kAvailable), ondraVersion);
+  if (tightness < kTightest) {
+    text += available;
+    for (const auto& release : versions) {
+      text += fmt::format(fmt::runtime(tightness == 0 ? kRelease : kReleaseLine), release.name,
+                          release.releaseDate);
+    }
+  } else {
+    std::vector<std::string> items;
+    for (const auto& release : versions) {
+      items.push_back(fmt::format(fmt::runtime(kReleaseItem), release.name, release.releaseDate));
+    }
+    available.pop_back();  // its line break
+    text += fmt::format("{}: {}\n", available, fmt::join(items, ", "));
   }
   text += fmt::format(fmt::runtime(kDownload), addresses::kOndraDownloadsPage);
-  return tui::style::Wrap(text, width) + kViewDetails;
+  std::string page = tui::style::Wrap(text, width) + kViewDetails;
+  return tightness >= 2 ? WithoutBlankLines(page) : page;
 }
 
 std::string Model::detailsPage() const {
@@ -89,7 +129,15 @@ std::string Model::View(ScreenSize size) const {
   // Outside the workflow's steps now: the progress shows as interrupted.
   std::string title = GetTitle(kTitle, -1, -1, size.width);
   if (detailsDisplayed) return PrintWithLayout(title, detailsPage(), kReturn, size);
-  return PrintWithLayout(title, mainPage(size.width), kHelp, size);
+  // On a short terminal the page gives up its blank lines and spreads the
+  // releases less, so that the address, the CTRL+D hint and the exit key
+  // stay on the screen.
+  std::string view;
+  for (int tightness = 0; tightness <= kTightest; ++tightness) {
+    view = PrintWithLayout(title, mainPage(size.width, tightness), kHelp, size);
+    if (std::count(view.begin(), view.end(), '\n') < size.height) break;
+  }
+  return view;
 }
 
 }  // namespace ondra::wizard::screens::upgrade::cantUpgrade

@@ -35,7 +35,9 @@ class Model {
   std::vector<version::Release> versions;
 
  private:
-  std::string mainPage(int width) const;
+  // The main page in one of its forms, from 0 (as it reads on a terminal of
+  // room enough) to 3 (no blank line, the releases on one line).
+  std::string mainPage(int width, int tightness) const;
   std::string detailsPage() const;
 };
 

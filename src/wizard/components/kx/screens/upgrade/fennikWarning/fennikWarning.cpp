@@ -45,7 +45,9 @@ std::pair<Model, tui::Cmd> Model::Update(const tui::Msg& msg) const {
     return {next, tui::ClearScreen()};
   }
   const auto* key = tui::MsgAs<tui::KeyMsg>(msg);
-  if (key != nullptr && key->key == "esc") return {next, PrevScreenCmd()};
+  if (key != nullptr && (key->key == "esc" || key->key == "enter" || key->key == "ctrl+b")) {
+    return {next, PrevScreenCmd()};
+  }
   return {next, {}};
 }
 

@@ -2,7 +2,8 @@
 
 // The page a successful upgrade points to: since KX 2023.4 the code
 // management tools verify the SSH host keys of Git servers, and what to set
-// so that they keep working. "esc" returns to the success screen.
+// so that they keep working. "esc", "enter" and "ctrl+b" return to the
+// success screen.
 
 #include <string>
 #include <utility>

@@ -5,7 +5,9 @@
 namespace ondra::wizard::screens::upgrade::fennikWarning {
 
 inline constexpr const char* kTitle = "WARNING";
-inline constexpr const char* kHelpLine = "ESC: return";
+// ESC never arrives through some terminals and multiplexers (wine's console
+// among them): ENTER and CTRL+B return too.
+inline constexpr const char* kHelpLine = "ENTER/CTRL+B/ESC: return";
 
 // Markdown, four paragraphs.
 inline constexpr const char* kWarning =
