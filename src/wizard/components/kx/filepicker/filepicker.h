@@ -153,7 +153,7 @@ class Model {
   void restore(const Place& place);
   void pushView(int selected, int min, int max);
   void popView();
-  std::string row(int index) const;
+  std::string row(int index, std::size_t modeWidth) const;
   bool didSelectFile(const tui::Msg& msg) const;
   bool canSelect(const std::string& name) const;
 
@@ -181,8 +181,8 @@ tui::Cmd readDir(int id, std::string path, bool showHidden);
 
 // The size and mode texts of a row.
 std::string SizeText(std::uint64_t bytes);  // 9B, 512B, 1.5kB, 12kB
-// Always ten columns: the type letter, then rwx three times with the
-// set-ID and sticky bits in the execute places ("drwxrwxrwt").
-std::string ModeText(const Entry& entry);  // "drwxr-xr-x", "-rw-------"
+// The type letters (none: "-"), then rwx three times; the view pads the
+// column to its widest text.
+std::string ModeText(const Entry& entry);  // "drwxr-xr-x", "dtrwxrwxrwx"
 
 }  // namespace ondra::wizard::filepicker

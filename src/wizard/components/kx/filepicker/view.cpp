@@ -15,36 +15,26 @@ int lineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-// One letter for the entry's type. The set-user-ID, set-group-ID and sticky
-// bits are shown in the execute places, as ls shows them, so every mode text
-// is ten columns wide and the sizes and names line up below each other.
-char typeLetter(EntryType type) {
-  switch (type) {
-    case EntryType::Directory:
-      return 'd';
-    case EntryType::Symlink:
-      return 'L';
-    case EntryType::BlockDevice:
-      return 'D';
-    case EntryType::CharDevice:
-      return 'c';
-    case EntryType::NamedPipe:
-      return 'p';
-    case EntryType::Socket:
-      return 'S';
-    case EntryType::Unknown:
-      return '?';
-    case EntryType::Regular:
-      break;
-  }
-  return '-';
+std::string typeLetters(const Entry& entry) {
+  const EntryType type = entry.type;
+  const bool device = type == EntryType::CharDevice || type == EntryType::BlockDevice;
+  std::string letters;
+  if (type == EntryType::Directory) letters += 'd';
+  if (type == EntryType::Symlink) letters += 'L';
+  if (device) letters += 'D';
+  if (type == EntryType::NamedPipe) letters += 'p';
+  if (type == EntryType::Socket) letters += 'S';
+  if (entry.setUid) letters += 'u';
+  if (entry.setGid) letters += 'g';
+  if (type == EntryType::CharDevice) letters += 'c';
+  if (entry.sticky) letters += 't';
+  if (type == EntryType::Unknown) letters += '?';
+  return letters.empty() ? "-" : letters;
 }
 
-// The execute place of one of the three classes: x, or the special bit's
-// letter (lower case with execute, upper case without).
-char executeLetter(bool execute, bool special, char letter) {
-  if (!special) return execute ? 'x' : '-';
-  return execute ? letter : static_cast<char>(letter - 'a' + 'A');
+std::string paddedTo(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
 }
 
 }  // namespace
@@ -65,19 +55,15 @@ std::string SizeText(std::uint64_t bytes) {
 
 std::string ModeText(const Entry& entry) {
   if (!entry.infoOk) return "----------";
-  std::string text(1, typeLetter(entry.type));
-  const bool special[] = {entry.setUid, entry.setGid, entry.sticky};
-  const char specialLetter[] = {'s', 's', 't'};
-  for (int group = 0; group < 3; ++group) {
-    const unsigned bits = (entry.permissions >> (6 - 3 * group)) & 7u;
-    text += (bits & 4u) != 0 ? 'r' : '-';
-    text += (bits & 2u) != 0 ? 'w' : '-';
-    text += executeLetter((bits & 1u) != 0, special[group], specialLetter[group]);
+  std::string text = typeLetters(entry);
+  static constexpr char kLetters[] = "rwxrwxrwx";
+  for (int bit = 8; bit >= 0; --bit) {
+    text += (entry.permissions & (1u << bit)) != 0 ? kLetters[8 - bit] : '-';
   }
   return text;
 }
 
-std::string Model::row(int index) const {
+std::string Model::row(int index, std::size_t modeWidth) const {
   const Entry& entry = files_[static_cast<std::size_t>(index)];
   const bool isLink = entry.type == EntryType::Symlink;
   const bool isDirectory = entry.type == EntryType::Directory;
@@ -87,7 +73,7 @@ std::string Model::row(int index) const {
 
   if (index == selected_) {
     std::string text;
-    if (ShowPermissions) text += " " + ModeText(entry);
+    if (ShowPermissions) text += " " + paddedTo(ModeText(entry), modeWidth);
     if (ShowSize) text += fmt::format("{:>{}}", size, Styles.FileSize.GetWidth());
     text += " " + entry.name + link;
     const auto& mark = disabled ? Styles.DisabledSelected : Styles.Cursor;
@@ -99,7 +85,7 @@ std::string Model::row(int index) const {
                           : disabled  ? Styles.DisabledFile
                                       : Styles.File;
   std::string text = Styles.Cursor.Render(" ");
-  if (ShowPermissions) text += " " + Styles.Permission.Render(ModeText(entry));
+  if (ShowPermissions) text += " " + Styles.Permission.Render(paddedTo(ModeText(entry), modeWidth));
   if (ShowSize) text += Styles.FileSize.Render(size);
   return text + " " + nameStyle.Render(entry.name) + link;
 }
@@ -112,7 +98,13 @@ std::string Model::View() const {
   }
   std::string out;
   const int last = std::min(max_, count() - 1);
-  for (int i = std::max(min_, 0); i <= last; ++i) out += row(i) + "\n";
+  // A type with several letters (a sticky folder's "dt") makes its mode text
+  // longer: the column takes the widest shown, so sizes and names line up.
+  std::size_t modeWidth = 0;
+  for (int i = std::max(min_, 0); i <= last; ++i) {
+    modeWidth = std::max(modeWidth, ModeText(files_[static_cast<std::size_t>(i)]).size());
+  }
+  for (int i = std::max(min_, 0); i <= last; ++i) out += row(i, modeWidth) + "\n";
   while (lineCount(out) < Height + 1) out += '\n';
   // The line under the rows is free: it tells why the last move failed.
   if (!lastError_.empty()) out += Styles.Error.Render(lastError_);
