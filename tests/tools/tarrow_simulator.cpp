@@ -464,6 +464,12 @@ int main(int argc, char** argv) {
 #endif
   std::vector<std::string> args = Arguments(argc, argv);
   Record(args);
+  if (!args.empty() && args[0] == "/c") {
+    // A copy named cmd.exe stands in for the command interpreter's "start",
+    // which opens a window for its program and returns at once.
+    StartChild();
+    return ExitCode(0);
+  }
   if (args.size() == 1 && args[0] == "--version") {
     if (!Env("TARROW_SIM_VERSION_HANG", "").empty()) {
       // A tool that never answers: only a signal ends it.
