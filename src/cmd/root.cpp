@@ -6,6 +6,9 @@
 #include "cmd/parser.h"
 #include "cmd/utils.h"
 #include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/signals.h"
+#include "utils/exec_tarrow_command.h"
 #include "utils/log.h"
 
 namespace ondra::cmd {
@@ -85,11 +88,16 @@ int Main(int argc, char** argv) {
   LogInit();
   std::vector<std::string> args(argv + 1, argv + argc);
   auto result = Execute(kVersion, args);
+  // Nothing the run started outlives it: a tool a signal stopped is given
+  // its grace to end, then killed with all it started.
+  utils::EndRunningTools(platform::kStopGrace + std::chrono::seconds(1));
+  const auto signal = utils::ReceivedStopSignal();
   if (!result) {
     log::Report(log::Level::Error, fmt::format("Error executing command. Error: {} Exiting...",
                                                result.error().message()));
     log::Flush();
-    return 1;
+    // A run that a signal ended says so in its status, as a shell does.
+    return signal ? platform::kExitCodeSignalBase + platform::SignalNumber(*signal) : 1;
   }
   log::Flush();
   return 0;

@@ -95,12 +95,14 @@ Result<> UpgradeCheck(const utils::PlanParams& params, const std::vector<std::st
   args.insert(args.end(), toolArgs.begin(), toolArgs.end());
   const auto secrets = utils::SecretsOfArguments(args);
   auto run = utils::ExecTarrowCommand(args);
-  if (!run) return Fail("corvane upgrade failed");
+  if (!run) return Fail(corvane::RunFailure("corvane upgrade failed", -1));
 
   std::vector<std::string> lines;
   corvane::LogToolOutput(*run->lines, secrets,
                          [&lines](std::string line) { lines.push_back(std::move(line)); });
-  if (run->exitCode->Receive().value_or(-1) != 0) return Fail("corvane upgrade failed");
+  if (const int code = run->exitCode->Receive().value_or(-1); code != 0) {
+    return Fail(corvane::RunFailure("corvane upgrade failed", code));
+  }
 
   // The record's texts are masked once decoded: the line may hold a
   // password written with escapes.

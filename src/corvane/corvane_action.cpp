@@ -8,6 +8,7 @@
 #include <fmt/ranges.h>
 
 #include "platform/clock.h"
+#include "platform/process.h"
 #include "utils/clean_string.h"
 #include "utils/compact_json.h"
 #include "utils/exec_tarrow_command.h"
@@ -58,6 +59,16 @@ std::vector<std::string> PlanArguments(const PlanAction& action, std::string com
 }  // namespace
 
 void SetToolColours(bool keep) { toolColours = keep; }
+
+Error RunFailure(const std::string& failure, int exitCode) {
+  if (auto signal = utils::ReceivedStopSignal()) {
+    return Error(fmt::format("{}: {}", failure, utils::StopReason(*signal)));
+  }
+  if (exitCode > platform::kExitCodeSignalBase) {
+    return Error(fmt::format("{}: {}", failure, utils::ToolEnding(exitCode)));
+  }
+  return Error(failure);
+}
 
 // Lines that arrive back to back are written in batches; whenever no line is
 // ready the log is flushed, so a live plan's lines appear at once.
@@ -118,11 +129,11 @@ Result<> RunCORVANEAction(const std::string& action, const utils::PlanParams& pa
   auto run = utils::ExecTarrowCommand(std::move(args));
   if (!run) {
     log::Debug("{}: {}", failure, run.error().message());
-    return Fail(failure);
+    return Fail(RunFailure(failure, platform::kExitCodeNeverStarted));
   }
   LogToolOutput(*run->lines, secrets);
-  auto exitCode = run->exitCode->Receive();
-  if (!exitCode || *exitCode != 0) return Fail(failure);
+  const int exitCode = run->exitCode->Receive().value_or(platform::kExitCodeNeverStarted);
+  if (exitCode != 0) return Fail(RunFailure(failure, exitCode));
   log::Info("{}", kClosingParagraph);
   return {};
 }

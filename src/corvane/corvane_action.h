@@ -15,10 +15,10 @@ namespace ondra::corvane {
 // the user's tool arguments, logging every output line with its time.
 //
 // Errors: "unknown action" (nothing is started), or the action's failure
-// error ("corvane install failed", …) when the tool cannot be started or ends
-// with a non-zero exit code. A parameters text that is not a JSON object ends
-// the process (fatal log line) before anything else is logged. Every known
-// secret of the run (SecretsOfArguments) is masked in the tool's lines.
+// error ("corvane install failed", …, with RunFailure's reason) when the
+// tool cannot be started or ends with a non-zero exit code. A parameters text that is not a JSON
+// object ends the process (fatal log line) before anything else is logged. Every known secret of
+// the run (SecretsOfArguments) is masked in the tool's lines.
 Result<> RunCORVANEAction(const std::string& action, const std::string& paramsText,
                           const std::vector<std::string>& toolArgs);
 
@@ -26,6 +26,13 @@ Result<> RunCORVANEAction(const std::string& action, const std::string& paramsTe
 // that needs them too decodes the text only once.
 Result<> RunCORVANEAction(const std::string& action, const utils::PlanParams& params,
                           const std::vector<std::string>& toolArgs);
+
+// RunFailure is the error of a plan run that did not succeed: the action's
+// failure error ("corvane install failed"), followed, when a signal of
+// Ondra's own stopped the run, by it ("…: stopped by signal 2 (SIGINT)"),
+// or, when a signal from elsewhere ended the tool, by that ("…: Tarrow was
+// ended by signal 9 (SIGKILL)").
+Error RunFailure(const std::string& failure, int exitCode);
 
 // SetToolColours says whether the tool's colour sequences may reach the
 // console. The command layer sets it from the terminal's colour profile (no

@@ -26,9 +26,24 @@ inline constexpr int kExitCodeNeverStarted = -1;
 // as on Linux (143, or 137 when forced).
 inline constexpr int kExitCodeSignalBase = 128;
 
+// How long a program asked to end may take before it and everything it
+// started are killed.
+inline constexpr std::chrono::milliseconds kStopGrace{5000};
+// How long the streams may stay open after the program itself has ended:
+// then they are held by something it left behind, which is ended.
+inline constexpr std::chrono::milliseconds kStreamGrace{1000};
+
+// How a stop reaches the program: as a terminate, interrupt or hang-up
+// signal would (the last two when Ondra passes on one of its own), or as a
+// kill that cannot be refused.
+enum class StopKind { Terminate, Interrupt, HangUp, Kill };
+
 // ChildProcess runs a program with its standard output and standard error
 // connected to pipes the caller reads; standard input is the null device and
-// the environment is inherited.
+// the environment is inherited. The program runs in a group of its own with
+// everything it starts (a process group on Linux, a job object on Windows),
+// so that a stop reaches all of them and none outlives the run: what it
+// leaves behind when it ends is ended with it.
 //
 // The pipes exist from construction, so readers may start before Start; they
 // see the end of their stream once the child has closed its side, or at once
@@ -39,6 +54,7 @@ class ChildProcess {
   enum class Pipe { Out, Err };
 
   ChildProcess(std::string program, std::vector<std::string> args, std::string workingDir);
+  // A program still running is killed with its group.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -48,29 +64,43 @@ class ChildProcess {
   Result<> Start();
 
   // Read fills part of buffer from a pipe; 0 means the stream has ended (or
-  // cannot be read any more).
+  // cannot be read any more, or was let go by Wait).
   std::size_t Read(Pipe pipe, std::span<char> buffer);
 
   // Wait blocks until the process ends and gives its exit code (see the
   // constants above); an error when it never started or cannot be waited for.
+  // Streams still open kStreamGrace after the end are held by what the
+  // program left behind: its group is asked to end, killed after
+  // kStopGrace, and the streams are let go (Read gives 0 once what is
+  // buffered is read). Whatever else of the group still runs is ended too.
   Result<int> Wait();
 
-  // Stop asks a running process to end, as a terminate signal from outside
-  // would; force ends it at once (it cannot refuse). Nothing happens before
-  // Start or once Wait has collected the process, so another process that
-  // has since taken its id is never touched. Safe beside Wait on another
-  // thread.
-  void Stop(bool force);
+  // Stop asks the program and everything in its group to end (Kill: at
+  // once; otherwise what still runs after kStopGrace is killed; on Windows
+  // every stop ends them at once). A stop before Start makes Start fail, so
+  // a stopped program never runs. Nothing happens once Wait has collected
+  // the process, so another process that has since taken its id is never
+  // touched. Safe beside Start and Wait on other threads.
+  void Stop(StopKind kind = StopKind::Terminate);
+  void Stop(bool force) { Stop(force ? StopKind::Kill : StopKind::Terminate); }
 
  private:
   std::string program_;
   std::vector<std::string> args_;
   std::string workingDir_;
   // The pipes and the process as the system knows them, with the lock that
-  // keeps Start, Wait and Stop apart.
+  // keeps Start, Wait and Stop apart; shared with the task that kills a
+  // group which overstays a stop.
   struct State;
-  std::unique_ptr<State> state_;
+  std::shared_ptr<State> state_;
 };
+
+// RunWithoutStreams runs a program in a folder to its end with all its
+// standard streams on the null device and gives its exit code: for a
+// program that starts another and returns, which must not hand our streams
+// on to it. An error when it cannot be started.
+Result<int> RunWithoutStreams(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workingDir);
 
 // SignalName is the usual name of a signal ("SIGTERM"), or empty when the
 // number names none on this system.

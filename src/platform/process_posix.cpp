@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,11 +119,26 @@ Result<int> WaitFor(int pid) {
 struct ChildProcess::State {
   int outRead = -1, outWrite = -1;
   int errRead = -1, errWrite = -1;
+  // Readable once the streams are let go; wakes readers blocked on a pipe
+  // whose writer will never close it.
+  int letGoRead = -1, letGoWrite = -1;
   std::optional<Error> pipeError;
-  // Guards pid and reaped between Start, Wait and Stop.
+  // Guards the rest between Start, Read, Wait and Stop. The process is
+  // collected only once its group has been dealt with: until then its id,
+  // which is the group's, cannot be taken by another process.
   std::mutex mutex;
+  std::condition_variable changed;
   int pid = -1;
   bool reaped = false;
+  bool ended[2] = {false, false};
+  bool stopAsked = false;
+  bool stoppedBeforeStart = false;
+  bool killTaskStarted = false;
+
+  bool StreamsEnded() const { return ended[0] && ended[1]; }
+  void SignalGroup(int number) const {
+    if (pid > 0 && !reaped) ::kill(-pid, number);
+  }
 };
 
 std::optional<std::string> FindExecutable(const std::string& name) {
@@ -148,11 +164,12 @@ ChildProcess::ChildProcess(std::string program, std::vector<std::string> args,
     : program_(std::move(program)),
       args_(std::move(args)),
       workingDir_(std::move(workingDir)),
-      state_(std::make_unique<State>()) {
+      state_(std::make_shared<State>()) {
   // Close-on-exec keeps the write ends out of children that other threads
   // start at the same time; such a child would hold our streams open.
   int out[2];
   int err[2];
+  int letGo[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
     state_->pipeError = ErrnoError("pipe", errno);
     return;
@@ -165,24 +182,40 @@ ChildProcess::ChildProcess(std::string program, std::vector<std::string> args,
   }
   state_->errRead = err[0];
   state_->errWrite = err[1];
+  if (::pipe2(letGo, O_CLOEXEC | O_NONBLOCK) != 0) {
+    state_->pipeError = ErrnoError("pipe", errno);
+    return;
+  }
+  state_->letGoRead = letGo[0];
+  state_->letGoWrite = letGo[1];
 }
 
 ChildProcess::~ChildProcess() {
-  CloseFd(state_->outRead);
-  CloseFd(state_->outWrite);
-  CloseFd(state_->errRead);
-  CloseFd(state_->errWrite);
-  if (state_->pid > 0 && !state_->reaped) {
-    int status = 0;
-    ::waitpid(state_->pid, &status, WNOHANG);
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->pid > 0 && !state_->reaped) {
+      state_->SignalGroup(SIGKILL);
+      (void)WaitFor(state_->pid);
+      state_->reaped = true;
+      state_->changed.notify_all();
+    }
+  }
+  for (int* fd : {&state_->outRead, &state_->outWrite, &state_->errRead, &state_->errWrite,
+                  &state_->letGoRead, &state_->letGoWrite}) {
+    CloseFd(*fd);
   }
 }
 
 Result<> ChildProcess::Start() {
   std::lock_guard lock(state_->mutex);
-  Result<int> pid = state_->pipeError
-                        ? Result<int>(Fail(*state_->pipeError))
-                        : Spawn(program_, args_, {state_->outWrite, state_->errWrite, workingDir_});
+  SpawnOptions options;
+  options.out = state_->outWrite;
+  options.err = state_->errWrite;
+  options.workingDir = workingDir_;
+  options.newProcessGroup = true;
+  Result<int> pid = state_->pipeError            ? Result<int>(Fail(*state_->pipeError))
+                    : state_->stoppedBeforeStart ? Result<int>(Fail("stopped before it started"))
+                                                 : Spawn(program_, args_, options);
   CloseFd(state_->outWrite);
   CloseFd(state_->errWrite);
   if (!pid) return Fail(pid.error());
@@ -191,12 +224,34 @@ Result<> ChildProcess::Start() {
 }
 
 std::size_t ChildProcess::Read(Pipe pipe, std::span<char> buffer) {
-  int fd = pipe == Pipe::Out ? state_->outRead : state_->errRead;
-  if (fd < 0) return 0;
+  const int index = pipe == Pipe::Out ? 0 : 1;
+  const int fd = index == 0 ? state_->outRead : state_->errRead;
+  auto end = [&] {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->ended[index]) {
+      state_->ended[index] = true;
+      state_->changed.notify_all();
+    }
+    return std::size_t{0};
+  };
+  if (fd < 0) return end();
+  bool letGo = false;
   while (true) {
-    ssize_t count = ::read(fd, buffer.data(), buffer.size());
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) return 0;
+    // Once let go, only what is already buffered is read.
+    pollfd fds[2] = {{fd, POLLIN, 0}, {state_->letGoRead, POLLIN, 0}};
+    int ready = ::poll(fds, letGo ? 1 : 2, letGo ? 0 : -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return end();
+    }
+    if (fds[0].revents != 0) {
+      ssize_t count = ::read(fd, buffer.data(), buffer.size());
+      if (count > 0) return static_cast<std::size_t>(count);
+      if (count < 0 && errno == EINTR) continue;
+      return end();
+    }
+    if (letGo || ready == 0) return end();
+    letGo = true;
   }
 }
 
@@ -209,21 +264,61 @@ Result<int> ChildProcess::Wait() {
     pid = state_->pid;
   }
   // The end is awaited without collecting the process, so its id stays
-  // taken (and Stop safe) until it is collected under the lock.
+  // taken (and the group safe to signal) until it is collected under the
+  // lock.
   siginfo_t info{};
   while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
     if (errno != EINTR) return Fail(ErrnoError("wait", errno));
   }
-  std::lock_guard lock(state_->mutex);
+  std::unique_lock lock(state_->mutex);
+  State& state = *state_;
+  auto streamsEnded = [&state] { return state.StreamsEnded(); };
+  if (state.changed.wait_for(lock, kStreamGrace, streamsEnded)) {
+    // What the program left behind, which holds no stream of ours: after a
+    // stop it has had its signal already.
+    state.SignalGroup(state.stopAsked ? SIGKILL : SIGTERM);
+  } else {
+    // Something it started holds the streams and would keep them open for
+    // ever (a connection it opened, a sleep).
+    state.SignalGroup(SIGTERM);
+    if (!state.changed.wait_for(lock, kStopGrace, streamsEnded)) state.SignalGroup(SIGKILL);
+    [[maybe_unused]] auto written = ::write(state.letGoWrite, "x", 1);
+  }
   auto code = WaitFor(pid);
-  state_->reaped = true;
+  state.reaped = true;
+  state.changed.notify_all();
   return code;
 }
 
-void ChildProcess::Stop(bool force) {
+void ChildProcess::Stop(StopKind kind) {
   std::lock_guard lock(state_->mutex);
+  if (state_->pid <= 0) state_->stoppedBeforeStart = true;
   if (state_->pid <= 0 || state_->reaped) return;
-  ::kill(state_->pid, force ? SIGKILL : SIGTERM);
+  switch (kind) {
+    case StopKind::Terminate:
+      state_->SignalGroup(SIGTERM);
+      break;
+    case StopKind::Interrupt:
+      state_->SignalGroup(SIGINT);
+      break;
+    case StopKind::HangUp:
+      state_->SignalGroup(SIGHUP);
+      break;
+    case StopKind::Kill:
+      state_->SignalGroup(SIGKILL);
+      return;
+  }
+  state_->stopAsked = true;
+  if (state_->killTaskStarted) return;
+  state_->killTaskStarted = true;
+  // A group that has not ended within the grace is killed. The task holds
+  // the state, not this object, so it may outlive it.
+  std::thread([state = state_] {
+    std::unique_lock lock(state->mutex);
+    if (!state->changed.wait_for(lock, kStopGrace, [&] { return state->reaped; })) {
+      state->SignalGroup(SIGKILL);
+    }
+  }).detach();
 }
 
 std::string SignalName(int signal) {
@@ -308,6 +403,15 @@ Result<Captured> RunAndCapture(const std::string& program, const std::vector<std
   closeReadEnds();
   captured.exitCode = ExitCodeOf(status);
   return captured;
+}
+
+Result<int> RunWithoutStreams(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workingDir) {
+  SpawnOptions options;
+  options.workingDir = workingDir;
+  auto pid = Spawn(program, args, options);
+  if (!pid) return Fail(pid.error());
+  return WaitFor(*pid);
 }
 
 Result<> StartDetached(const std::string& program, const std::vector<std::string>& args) {

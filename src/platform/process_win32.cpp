@@ -9,16 +9,36 @@
 #include "platform/windows_command_line.h"
 #include "platform/windows_support.h"
 
-// Windows has no signals between processes: a process is ended with
-// TerminateProcess, and Wait then reports kExitCodeSignalBase plus the
+// Windows has no signals between processes: a child runs in a job object
+// with everything it starts, a stop ends the whole job with
+// TerminateJobObject, and Wait then reports kExitCodeSignalBase plus the
 // number of the signal that would have ended it on Linux (15 for a stop, 9
-// for a forced one), so callers tell a stopped run the same way everywhere.
+// for a forced one, 2 for a passed-on ctrl+c), so callers tell a stopped
+// run the same way everywhere.
 
 namespace ondra::platform {
 namespace {
 
-constexpr int kSignalTerminate = 15;
+constexpr int kSignalHangUp = 1;
+constexpr int kSignalInterrupt = 2;
 constexpr int kSignalKill = 9;
+constexpr int kSignalTerminate = 15;
+
+int SignalOf(StopKind kind) {
+  switch (kind) {
+    case StopKind::Terminate:
+      return kSignalTerminate;
+    case StopKind::Interrupt:
+      return kSignalInterrupt;
+    case StopKind::HangUp:
+      return kSignalHangUp;
+    case StopKind::Kill:
+      return kSignalKill;
+  }
+  return kSignalTerminate;
+}
+
+Error ErrorOf(std::string_view context, DWORD code);
 
 std::string LowerAscii(std::string text) {
   for (char& c : text) {
@@ -73,6 +93,20 @@ std::optional<std::string> FindWithExtensions(const std::string& base) {
 
 Error ErrorOf(std::string_view context, DWORD code) {
   return Error(fmt::format("{}: {}", context, SystemErrorText(code)));
+}
+
+// MakeJob makes the job a child runs in: closing its last handle (our
+// end, or Ondra's, however it ends) kills everything still in it.
+Result<OwnedHandle> MakeJob() {
+  OwnedHandle job(::CreateJobObjectW(nullptr, nullptr));
+  if (!job.Valid()) return Fail(ErrorOf("job", ::GetLastError()));
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits)) {
+    return Fail(ErrorOf("job", ::GetLastError()));
+  }
+  return job;
 }
 
 void CloseQuietly(HANDLE& handle) {
@@ -201,11 +235,22 @@ struct ChildProcess::State {
   HANDLE outRead = INVALID_HANDLE_VALUE, outWrite = INVALID_HANDLE_VALUE;
   HANDLE errRead = INVALID_HANDLE_VALUE, errWrite = INVALID_HANDLE_VALUE;
   std::optional<Error> pipeError;
-  // Guards process and reaped between Start, Wait and Stop. The process
-  // handle stays open until destruction, so it never names another process.
+  // Guards the rest between Start, Read, Wait and Stop. The process handle
+  // stays open until destruction, so it never names another process; the
+  // job holds the process and everything it starts.
   std::mutex mutex;
+  std::condition_variable changed;
   HANDLE process = INVALID_HANDLE_VALUE;
+  OwnedHandle job;
   bool reaped = false;
+  bool stoppedBeforeStart = false;
+  bool ended[2] = {false, false};
+
+  bool StreamsEnded() const { return ended[0] && ended[1]; }
+  void EndJob(int signal) const {
+    if (job.Valid())
+      ::TerminateJobObject(job.Get(), static_cast<UINT>(kExitCodeSignalBase + signal));
+  }
 };
 
 std::optional<std::string> FindExecutable(const std::string& name) {
@@ -229,7 +274,7 @@ ChildProcess::ChildProcess(std::string program, std::vector<std::string> args,
     : program_(std::move(program)),
       args_(std::move(args)),
       workingDir_(std::move(workingDir)),
-      state_(std::make_unique<State>()) {
+      state_(std::make_shared<State>()) {
   auto out = MakePipe();
   if (!out) {
     state_->pipeError = out.error();
@@ -247,6 +292,8 @@ ChildProcess::ChildProcess(std::string program, std::vector<std::string> args,
 }
 
 ChildProcess::~ChildProcess() {
+  // Closing the job kills whatever is still in it.
+  state_->job.Reset();
   CloseQuietly(state_->outRead);
   CloseQuietly(state_->outWrite);
   CloseQuietly(state_->errRead);
@@ -260,8 +307,18 @@ Result<> ChildProcess::Start() {
   options.out = state_->outWrite;
   options.err = state_->errWrite;
   options.workingDir = workingDir_;
-  Result<Spawned> spawned = state_->pipeError ? Result<Spawned>(Fail(*state_->pipeError))
-                                              : Spawn(program_, args_, options);
+  Result<Spawned> spawned = Fail(Error());
+  if (state_->pipeError) {
+    spawned = Fail(*state_->pipeError);
+  } else if (state_->stoppedBeforeStart) {
+    spawned = Fail("stopped before it started");
+  } else if (auto job = MakeJob(); !job) {
+    spawned = Fail(job.error());
+  } else {
+    state_->job = std::move(*job);
+    options.job = state_->job.Get();
+    spawned = Spawn(program_, args_, options);
+  }
   CloseQuietly(state_->outWrite);
   CloseQuietly(state_->errWrite);
   if (!spawned) return Fail(spawned.error());
@@ -270,7 +327,14 @@ Result<> ChildProcess::Start() {
 }
 
 std::size_t ChildProcess::Read(Pipe pipe, std::span<char> buffer) {
-  return ReadPipe(pipe == Pipe::Out ? state_->outRead : state_->errRead, buffer);
+  const int index = pipe == Pipe::Out ? 0 : 1;
+  const std::size_t count = ReadPipe(index == 0 ? state_->outRead : state_->errRead, buffer);
+  if (count == 0) {
+    std::lock_guard lock(state_->mutex);
+    state_->ended[index] = true;
+    state_->changed.notify_all();
+  }
+  return count;
 }
 
 Result<int> ChildProcess::Wait() {
@@ -284,16 +348,24 @@ Result<int> ChildProcess::Wait() {
   if (::WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0) {
     return Fail(ErrorOf("wait", ::GetLastError()));
   }
-  std::lock_guard lock(state_->mutex);
-  state_->reaped = true;
+  std::unique_lock lock(state_->mutex);
+  State& state = *state_;
+  // Streams still open are held by what the program left in its job; once
+  // the job is ended every writer is gone and they end. What it left
+  // behind is ended either way, as closing the job would.
+  state.changed.wait_for(lock, kStreamGrace, [&state] { return state.StreamsEnded(); });
+  state.EndJob(kSignalTerminate);
+  state.reaped = true;
   return ExitCodeOf(process);
 }
 
-void ChildProcess::Stop(bool force) {
+void ChildProcess::Stop(StopKind kind) {
   std::lock_guard lock(state_->mutex);
+  if (state_->process == INVALID_HANDLE_VALUE) state_->stoppedBeforeStart = true;
   if (state_->process == INVALID_HANDLE_VALUE || state_->reaped) return;
-  ::TerminateProcess(state_->process, static_cast<UINT>(kExitCodeSignalBase +
-                                                        (force ? kSignalKill : kSignalTerminate)));
+  // A windowless child has no console to receive a ctrl+break: every stop
+  // ends the job at once.
+  state_->EndJob(SignalOf(kind));
 }
 
 std::string SignalName(int signal) {
@@ -397,6 +469,19 @@ Result<Captured> RunAndCapture(const std::string& program, const std::vector<std
   captured.exitCode = *code;
   captured.output = std::move(readers.output);
   return captured;
+}
+
+Result<int> RunWithoutStreams(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workingDir) {
+  SpawnOptions options;
+  options.workingDir = workingDir;
+  auto spawned = Spawn(program, args, options);
+  if (!spawned) return Fail(spawned.error());
+  OwnedHandle process(spawned->process);
+  if (::WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0) {
+    return Fail(ErrorOf("wait", ::GetLastError()));
+  }
+  return ExitCodeOf(process.Get());
 }
 
 Result<> StartDetached(const std::string& program, const std::vector<std::string>& args) {

@@ -21,6 +21,11 @@ enum class Signal { Terminate, HangUp, Interrupt, WindowChange };
 
 using SignalHandler = std::function<void(Signal)>;
 
+// SignalNumber is the number Linux gives the signal (terminate 15, hang-up
+// 1, interrupt 2), on every system: the number that exit statuses of
+// processes ended by it carry (see process.h).
+int SignalNumber(Signal signal);
+
 // Subscribe starts delivering the given signals to handler and returns an id
 // for Unsubscribe. While anyone listens to a signal, its default action (ending
 // the process) is replaced by the delivery.

@@ -139,6 +139,8 @@ int SubscribeSignals(std::initializer_list<Signal> signals, SignalHandler handle
 
 void UnsubscribeSignals(int id) { Dispatcher::Get().Unsubscribe(id); }
 
+int SignalNumber(Signal signal) { return ToNumber(signal); }
+
 void RaiseSignal(Signal signal) {
   Dispatcher::Get();  // the pipe exists from here on
   OnSignal(ToNumber(signal));

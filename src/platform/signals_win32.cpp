@@ -2,6 +2,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -12,10 +13,36 @@
 // The console's control events stand in for signals: ctrl+c and ctrl+break
 // (when the console processes them, outside raw mode) are the interrupt;
 // closing the console window, logging off and shutting down are terminate.
-// A resize comes from the console's input (see RaiseSignal). Hang-up has no
-// Windows form.
+// A console program that has loaded user32 (this one does) never gets the
+// log-off and shut-down events: the session's end reaches it only as
+// window messages, so a hidden window of its own hears them. A resize
+// comes from the console's input (see RaiseSignal). Hang-up has no Windows
+// form.
 
 namespace ondra::platform {
+
+std::optional<Signal> ConsoleEventSignal(unsigned long event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return Signal::Interrupt;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      return Signal::Terminate;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Signal> SessionMessageSignal(unsigned message, std::uintptr_t wParam) {
+  // The question (WM_QUERYENDSESSION) is answered yes and changes nothing:
+  // another program may still refuse. The end itself, unless cancelled, is
+  // terminate.
+  if (message == WM_ENDSESSION && wParam != FALSE) return Signal::Terminate;
+  return std::nullopt;
+}
+
 namespace {
 
 struct Subscriber {
@@ -73,29 +100,18 @@ class Dispatcher {
  private:
   Dispatcher() {
     std::thread([this] { Loop(); }).detach();
+    std::thread(SessionWindow).detach();
     ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   }
 
   static BOOL WINAPI OnConsoleEvent(DWORD event) {
-    Signal signal = Signal::Terminate;
-    switch (event) {
-      case CTRL_C_EVENT:
-      case CTRL_BREAK_EVENT:
-        signal = Signal::Interrupt;
-        break;
-      case CTRL_CLOSE_EVENT:
-      case CTRL_LOGOFF_EVENT:
-      case CTRL_SHUTDOWN_EVENT:
-        signal = Signal::Terminate;
-        break;
-      default:
-        return FALSE;
-    }
+    const auto signal = ConsoleEventSignal(event);
+    if (!signal) return FALSE;
     Dispatcher& dispatcher = Get();
     // Nobody listening: the system's own handling, which ends the process.
-    if (!dispatcher.Listened(signal)) return FALSE;
-    const auto number = dispatcher.Post(signal);
-    if (signal == Signal::Interrupt) return TRUE;
+    if (!dispatcher.Listened(*signal)) return FALSE;
+    const auto number = dispatcher.Post(*signal);
+    if (*signal == Signal::Interrupt) return TRUE;
     // The process ends as soon as this returns from a close, log-off or
     // shut-down event, so it waits for the subscribers and then for the
     // program to finish and exit; the system ends it anyway after its
@@ -103,6 +119,39 @@ class Dispatcher {
     dispatcher.WaitDelivered(number);
     ::Sleep(INFINITE);
     return TRUE;
+  }
+
+  // The hidden window's thread: a top-level window (a message-only one
+  // hears no broadcast) that is never shown, and its message loop.
+  static void SessionWindow() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = OnSessionMessage;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kSessionWindowClass;
+    if (::RegisterClassW(&windowClass) == 0) return;
+    HWND window = ::CreateWindowExW(0, kSessionWindowClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                    nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) return;
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+
+  static LRESULT CALLBACK OnSessionMessage(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    if (message == WM_QUERYENDSESSION) return TRUE;
+    if (const auto signal = SessionMessageSignal(message, wParam)) {
+      Dispatcher& dispatcher = Get();
+      if (dispatcher.Listened(*signal)) {
+        // The session may end the process once this returns: the
+        // subscribers (the record of a run, the tool's end) are done first.
+        dispatcher.WaitDelivered(dispatcher.Post(*signal));
+      }
+      return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
   }
 
   void Loop() {
@@ -156,6 +205,20 @@ int SubscribeSignals(std::initializer_list<Signal> signals, SignalHandler handle
 }
 
 void UnsubscribeSignals(int id) { Dispatcher::Get().Unsubscribe(id); }
+
+int SignalNumber(Signal signal) {
+  switch (signal) {
+    case Signal::Terminate:
+      return 15;
+    case Signal::HangUp:
+      return 1;
+    case Signal::Interrupt:
+      return 2;
+    case Signal::WindowChange:
+      return 28;
+  }
+  return 0;
+}
 
 void RaiseSignal(Signal signal) {
   Dispatcher& dispatcher = Dispatcher::Get();

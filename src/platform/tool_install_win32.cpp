@@ -1,6 +1,3 @@
-#include <mutex>
-#include <thread>
-
 #include <fmt/format.h>
 
 #include "platform/process.h"
@@ -10,56 +7,26 @@
 // On Windows the package is the MSI and the installation is the command
 // line's table of PowerShell commands, each started through
 // "cmd /c start /min", which opens a minimised window and returns at once:
-// what is waited for is the window being opened, not the installation.
+// what is waited for is the window being opened, not the installation, and
+// nothing is read from it.
 
 namespace ondra::platform {
 namespace {
 
-struct RunResult {
-  bool started = false;
-  std::string startError;
-  int exitCode = kExitCodeNeverStarted;
-  std::string output;  // standard output and error, in the order they came
-};
-
-RunResult RunCombined(const InstallCommand& command, const std::string& folder) {
-  RunResult result;
-  ChildProcess child(command.program, command.args, folder);
-  auto started = child.Start();
-  if (!started) {
-    result.startError = started.error().message();
-    return result;
-  }
-  result.started = true;
-  std::mutex mutex;
-  auto drain = [&](ChildProcess::Pipe pipe) {
-    char buffer[4096];
-    while (std::size_t count = child.Read(pipe, buffer)) {
-      std::lock_guard lock(mutex);
-      result.output.append(buffer, count);
-    }
-  };
-  std::thread errors(drain, ChildProcess::Pipe::Err);
-  drain(ChildProcess::Pipe::Out);
-  errors.join();
-  auto code = child.Wait();
-  if (code) result.exitCode = *code;
-  return result;
-}
-
-// RunStep runs one command: Installed with what it printed, or Failed with
-// the reason.
+// RunStep runs one command: Installed, or Failed with the reason. "start"
+// hands its standard streams on to the window it opens, so the step gets
+// none of ours: with our pipes, waiting for their end would wait for the
+// whole installation in that window.
 InstallOutcome RunStep(const InstallCommand& command, const std::string& folder) {
-  RunResult run = RunCombined(command, folder);
   InstallOutcome outcome;
   outcome.command = command.Text();
-  if (!run.started) {
-    outcome.output = run.startError;
-  } else if (run.exitCode != 0) {
-    outcome.output = fmt::format("{} exited with status {}", outcome.command, run.exitCode);
+  auto code = RunWithoutStreams(command.program, command.args, folder);
+  if (!code) {
+    outcome.output = code.error().message();
+  } else if (*code != 0) {
+    outcome.output = fmt::format("{} exited with status {}", outcome.command, *code);
   } else {
     outcome.status = InstallStatus::Installed;
-    outcome.output = std::move(run.output);
   }
   return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -113,19 +114,113 @@ struct RunState {
   StreamsEnded streamsEnded;
 };
 
+// RunningTools are the runs whose tool has not been collected yet. While
+// there is one, Ondra's own ending signals are passed on to them.
+class RunningTools {
+ public:
+  static RunningTools& Get() {
+    // Never destroyed: a run's tasks may still end while the process exits.
+    static auto* tools = new RunningTools();
+    return *tools;
+  }
+
+  // Add: false once a stop signal has come, when nothing may start. The
+  // signals are taken before the tool starts, so none can end Ondra alone
+  // while it runs.
+  bool Add(const std::shared_ptr<RunState>& run) {
+    std::lock_guard subscribing(subscriptionMutex_);
+    {
+      std::lock_guard lock(mutex_);
+      if (received_) return false;
+      runs_[run.get()] = run;
+    }
+    if (subscription_ == 0) {
+      using platform::Signal;
+      subscription_ =
+          platform::SubscribeSignals({Signal::Interrupt, Signal::Terminate, Signal::HangUp},
+                                     [this](Signal signal) { PassOn(signal); });
+    }
+    return true;
+  }
+
+  void Remove(const RunState* run) {
+    std::lock_guard subscribing(subscriptionMutex_);
+    bool none = false;
+    {
+      std::lock_guard lock(mutex_);
+      runs_.erase(run);
+      none = runs_.empty();
+      changed_.notify_all();
+    }
+    // The delivery of a signal may be waiting for mutex_, not for this one.
+    if (none && subscription_ != 0) {
+      platform::UnsubscribeSignals(subscription_);
+      subscription_ = 0;
+    }
+  }
+
+  std::optional<platform::Signal> Received() {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    received_.reset();
+  }
+
+  void StopAll(platform::StopKind kind) {
+    for (const auto& run : Live()) run->child.Stop(kind);
+  }
+
+  bool WaitNone(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return runs_.empty(); });
+  }
+
+ private:
+  std::vector<std::shared_ptr<RunState>> Live() {
+    std::vector<std::shared_ptr<RunState>> live;
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, run] : runs_) {
+      if (auto held = run.lock()) live.push_back(std::move(held));
+    }
+    return live;
+  }
+
+  void PassOn(platform::Signal signal) {
+    using platform::Signal;
+    using platform::StopKind;
+    {
+      std::lock_guard lock(mutex_);
+      if (!received_) received_ = signal;
+    }
+    StopAll(signal == Signal::Interrupt ? StopKind::Interrupt
+            : signal == Signal::HangUp  ? StopKind::HangUp
+                                        : StopKind::Terminate);
+  }
+
+  std::mutex subscriptionMutex_;  // taken before mutex_, never inside a delivery
+  int subscription_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<const RunState*, std::weak_ptr<RunState>> runs_;
+  std::optional<platform::Signal> received_;
+};
+
 void ReadPipe(RunState& state, platform::ChildProcess::Pipe pipe) {
   streamOutput([&](std::span<char> buffer) { return state.child.Read(pipe, buffer); },
                *state.lines);
   state.streamsEnded.CountDown();
 }
 
+// The tool is waited for first: streams held open by something it left
+// behind are let go a moment after it has ended (ChildProcess::Wait).
 void WaitForExit(RunState& state) {
   int code = platform::kExitCodeNeverStarted;
   if (auto started = state.child.Start(); !started) {
     log::Debug("error starting tarrow command: {}", started.error().message());
-    state.streamsEnded.Wait();
   } else {
-    state.streamsEnded.Wait();
     auto exited = state.child.Wait();
     if (exited) {
       code = *exited;
@@ -133,6 +228,8 @@ void WaitForExit(RunState& state) {
       log::Debug("error waiting for tarrow command: {}", exited.error().message());
     }
   }
+  RunningTools::Get().Remove(&state);
+  state.streamsEnded.Wait();
   state.exitCode->Send(code);
   state.exitCode->Close();
 }
@@ -152,6 +249,34 @@ void StartTasks(const std::shared_ptr<RunState>& state) {
 }
 
 }  // namespace
+
+std::optional<platform::Signal> ReceivedStopSignal() { return RunningTools::Get().Received(); }
+
+void ForgetStopSignal() { RunningTools::Get().Forget(); }
+
+void EndRunningTools(std::chrono::milliseconds limit) {
+  RunningTools& tools = RunningTools::Get();
+  tools.StopAll(platform::StopKind::Terminate);
+  if (tools.WaitNone(limit)) return;
+  tools.StopAll(platform::StopKind::Kill);
+  tools.WaitNone(limit);
+}
+
+std::string ToolEnding(int exitCode) {
+  if (exitCode == platform::kExitCodeNeverStarted) return "Tarrow could not be started";
+  if (exitCode > platform::kExitCodeSignalBase) {
+    const int signal = exitCode - platform::kExitCodeSignalBase;
+    if (std::string name = platform::SignalName(signal); !name.empty()) {
+      return fmt::format("Tarrow was ended by signal {} ({})", signal, name);
+    }
+  }
+  return fmt::format("Tarrow ended with status {}", exitCode);
+}
+
+std::string StopReason(platform::Signal signal) {
+  const int number = platform::SignalNumber(signal);
+  return fmt::format("stopped by signal {} ({})", number, platform::SignalName(number));
+}
 
 std::vector<std::string> TarrowArguments(const std::vector<std::string>& args) {
   std::vector<std::string> full{"--no-host-key-check"};
@@ -176,6 +301,9 @@ Result<TarrowRun> ExecTarrowCommand(std::vector<std::string> args, std::size_t l
   auto projectPath = TProjectPath();
   if (!projectPath) return Fail(projectPath.error());
   auto state = std::make_shared<RunState>(std::move(args), std::move(*projectPath), lineBuffer);
+  if (!RunningTools::Get().Add(state)) {
+    return Fail(StopReason(*RunningTools::Get().Received()));
+  }
   StartTasks(state);
   // The run's tasks keep its state alive; a stop after they ended finds none.
   auto stop = [weak = std::weak_ptr<RunState>(state)](bool force) {

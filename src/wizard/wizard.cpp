@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tui/program.h"
+#include "utils/exec_tarrow_command.h"
 #include "utils/log.h"
 #include "wizard/components/kx/screens/exitWarning/exitWarning.h"
 #include "wizard/components/kx/screens/installationType/installationType.h"
@@ -154,6 +155,9 @@ Result<> Wizard(const std::string& version, const std::string& logFileName) {
   // The reason goes up with the error: the process reports it once, on
   // standard error and in the log.
   if (!result) return FailWrap("wizard failed to start up", result.error());
+  // A signal that ended the wizard while a tool ran stopped that run.
+  if (auto signal = utils::ReceivedStopSignal())
+    return Fail("the run was " + utils::StopReason(*signal));
   return {};
 }
 

@@ -7,6 +7,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#else
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
 #endif
 
 #include <chrono>
@@ -231,11 +236,63 @@ int LongLine() {
   return ExitCode(0);
 }
 
+// StartChild starts a helper that inherits the standard streams and runs
+// until it is killed, as a real tool's SSH sessions do: "sleep" on Linux,
+// the simulator itself waiting as its hanging "--version" does on Windows.
+// The simulator's and the helper's process ids go, as one line "<tool>
+// <helper>", to the file $TARROW_SIM_CHILD_PIDS names.
+void StartChild() {
+  long tool = 0;
+  long helper = 0;
+#ifdef _WIN32
+  ::SetEnvironmentVariableW(L"TARROW_SIM_VERSION_HANG", L"1");
+  ::SetEnvironmentVariableW(L"TARROW_SIM_RECORD", nullptr);
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line = L"\"" + std::wstring(self) + L"\" --version";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION info{};
+  if (::CreateProcessW(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &info)) {
+    helper = static_cast<long>(info.dwProcessId);
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+  }
+  tool = static_cast<long>(::GetCurrentProcessId());
+#else
+  char sleep[] = "sleep";
+  char seconds[] = "600";
+  char* argv[] = {sleep, seconds, nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) == 0) helper = pid;
+  tool = static_cast<long>(::getpid());
+#endif
+  std::string path = Env("TARROW_SIM_CHILD_PIDS", "");
+  if (path.empty()) return;
+  // Written whole under another name first, so a reader never sees half.
+  std::string partial = path + ".partial";
+  if (std::FILE* file = std::fopen(partial.c_str(), "w")) {
+    std::fprintf(file, "%ld %ld\n", tool, helper);
+    std::fclose(file);
+    std::error_code ignored;
+    std::filesystem::rename(partial, path, ignored);
+  }
+}
+
 int Scripted(std::string_view scenario, std::string_view plan, std::string_view params) {
   if (scenario == "success") return PlanLines(plan, params);
   if (scenario == "slow") {
     // Paced for a person to watch: about 20 seconds for a typical plan.
     defaultDelayMs = 200;
+    return PlanLines(plan, params);
+  }
+  if (scenario == "child") {
+    StartChild();
     return PlanLines(plan, params);
   }
   if (scenario == "escapes") return Escapes(plan);
@@ -407,6 +464,12 @@ int main(int argc, char** argv) {
 #endif
   std::vector<std::string> args = Arguments(argc, argv);
   Record(args);
+  if (!args.empty() && args[0] == "/c") {
+    // A copy named cmd.exe stands in for the command interpreter's "start",
+    // which opens a window for its program and returns at once.
+    StartChild();
+    return ExitCode(0);
+  }
   if (args.size() == 1 && args[0] == "--version") {
     if (!Env("TARROW_SIM_VERSION_HANG", "").empty()) {
       // A tool that never answers: only a signal ends it.

@@ -96,11 +96,19 @@ TEST_F(RunCORVANEActionTest, MissingToolIsTheActionsFailure) {
   EXPECT_EQ(result.error().message(), "corvane backup failed");
 }
 
-TEST_F(RunCORVANEActionTest, KilledToolIsTheActionsFailure) {
+// A tool ended by a signal from elsewhere: the failure names the signal, as
+// the wizard's failure page does. On Windows the simulator ends itself as
+// taskkill /f would, with a status, not a signal.
+TEST_F(RunCORVANEActionTest, KilledToolIsTheActionsFailureAndNamesTheSignal) {
   Scenario("killed");
   auto result = RunCORVANEAction("restore", kParams, {});
   ASSERT_FALSE(result.has_value());
+#ifdef _WIN32
   EXPECT_EQ(result.error().message(), "corvane restore failed");
+#else
+  EXPECT_EQ(result.error().message(),
+            "corvane restore failed: Tarrow was ended by signal 9 (SIGKILL)");
+#endif
 }
 
 // A tool that shows what it was given puts the secrets on its lines, as they

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
+#include "support/process_alive.h"
 #include "unit/runner/simulator_env.h"
 
 namespace ondra::utils {
@@ -97,6 +100,60 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
+
+// A tool that starts a helper which inherits its output (as a real tool's
+// SSH sessions do): whether the tool ends by itself, leaving the helper to
+// hold its output open, or is stopped on its way, the run ends within a
+// deadline, and neither the tool nor the helper runs on.
+struct HelperCase {
+  const char* name;
+  bool stop;
+  int exitCode;
+};
+void PrintTo(const HelperCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolWithAHelper : public ExecTarrowCommandTest,
+                        public ::testing::WithParamInterface<HelperCase> {};
+
+TEST_P(ToolWithAHelper, EndsWithEverythingItStarted) {
+  using namespace std::chrono_literals;
+  const std::string pidsFile = (dir_ / "pids").string();
+  Scenario("child");
+  platform::SetEnv("TARROW_SIM_CHILD_PIDS", pidsFile, true);
+  platform::SetEnv("TARROW_SIM_DELAY_MS", GetParam().stop ? "200" : "0", true);
+  auto run = ExecTarrowCommand({"plan", "run", "corvane::install", "--params", "{}"});
+  ASSERT_TRUE(run.has_value());
+  auto drained = std::async(std::launch::async, [&run] { return Drain(*run); });
+
+  ondra::testing::HelperPids pids;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (pids.helper == 0 && std::chrono::steady_clock::now() < deadline) {
+    pids = ondra::testing::ReadHelperPids(pidsFile);
+    std::this_thread::yield();
+  }
+  ASSERT_NE(pids.helper, 0) << "the helper never started";
+  if (GetParam().stop) run->stop(false);
+  const bool ended = drained.wait_for(15s) == std::future_status::ready;
+  if (!ended) {
+    // Let the test end: the helper holds the output the drain waits for.
+    ondra::testing::KillProcess(pids.helper);
+    ondra::testing::KillProcess(pids.tool);
+  }
+  ASSERT_TRUE(ended) << "the run did not end while the helper ran";
+  EXPECT_EQ(drained.get().exitCode, GetParam().exitCode);
+  EXPECT_FALSE(ondra::testing::ProcessRunning(pids.tool));
+  auto helperGone = [&] { return !ondra::testing::ProcessRunning(pids.helper); };
+  const auto gone = std::chrono::steady_clock::now() + 10s;
+  while (!helperGone() && std::chrono::steady_clock::now() < gone) std::this_thread::yield();
+  EXPECT_TRUE(helperGone()) << "the helper runs on";
+  ondra::testing::KillProcess(pids.helper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ToolWithAHelper,
+                         ::testing::Values(HelperCase{"EndingByItself", false, 0},
+                                           HelperCase{"StoppedOnItsWay", true,
+                                                      platform::kExitCodeSignalBase + 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExecTarrowCommandTest, ReportsTheToolsExitCode) {
   Scenario("fail");

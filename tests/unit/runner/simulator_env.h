@@ -87,7 +87,8 @@ class SimulatorEnv : public ::testing::Test {
                                                              "TARROW_SIM_INFRA_VALUE",
                                                              "TARROW_SIM_VERSION",
                                                              "TARROW_SIM_VERSION_HANG",
-                                                             "TARROW_SIM_INFRA_STATUS"};
+                                                             "TARROW_SIM_INFRA_STATUS",
+                                                             "TARROW_SIM_CHILD_PIDS"};
 
   std::filesystem::path dir_;
 

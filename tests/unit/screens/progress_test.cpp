@@ -288,7 +288,8 @@ TEST_F(ProgressScreen, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   std::string record = ReadAll("data/" + Records()[0]);
   EXPECT_THAT(record, HasSubstr("console_password"));
   EXPECT_THAT(record, HasSubstr("p.example"));
-  Run(model, cmd);
+  Run(model, cmd);  // The signal stopped the tool too; the next tests start theirs.
+  ondra::utils::ForgetStopSignal();
 }
 
 TEST_F(ProgressScreen, ARunnerThatCannotStartLeavesTheErrorStateWithAWayOut) {

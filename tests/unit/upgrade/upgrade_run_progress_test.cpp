@@ -380,7 +380,8 @@ TEST_F(UpgradeRun, ATerminateSignalDuringTheRunLeavesTheFailedRecord) {
   EXPECT_EQ(record["version"], "2025.8.0");
   EXPECT_EQ(record["primary_host"], "p.example");
   EXPECT_FALSE(record.contains("console_password"));
-  Run(model, cmd);
+  Run(model, cmd);  // The signal stopped the tool too; the next tests start theirs.
+  ondra::utils::ForgetStopSignal();
 }
 
 TEST_F(UpgradeRun, ARunnerThatCannotStartLeavesTheErrorState) {

@@ -19,6 +19,7 @@
 #include "e2e/install_roads.h"
 #include "e2e/terminal.h"
 #include "e2e/walk.h"
+#include "support/process_alive.h"
 #include "unit/wizard_e2e/road_fixture.h"
 
 namespace ondra::e2e {
@@ -267,6 +268,62 @@ TEST_F(InstallRoad, ARunStoppedOnItsWay) {
   ASSERT_TRUE(t.WaitForText("Retry installation")) << t.Screen();
   Leave(t);
 }
+
+// A run whose tool has started a helper that holds its output (as a real
+// tool's SSH sessions do), ended on its way by the stop the user confirms or
+// by a terminate signal to Ondra: the tool and its helper end within a
+// deadline, the failed run's record is written, and the wizard never stays
+// on "Stopping…": it goes on to the failure page, or, ended by the signal,
+// exits with the status that tells it, the terminal restored.
+struct RunEndCase {
+  const char* name;
+  bool bySignal;
+};
+void PrintTo(const RunEndCase& c, std::ostream* out) { *out << c.name; }
+
+class InstallRunEnded : public WizardRoad, public ::testing::WithParamInterface<RunEndCase> {};
+
+TEST_P(InstallRunEnded, EndsTheToolAndWhatItStarted) {
+  const std::string pidsFile = (dir_ / "pids").string();
+  Terminal& t = Start("child", 100, 30,
+                      {{"TARROW_SIM_DELAY_MS", "200"}, {"TARROW_SIM_CHILD_PIDS", pidsFile}});
+  Walk(t, TrialRoad());
+  ASSERT_TRUE(t.WaitForText("🏁 Finished", 20s)) << t.Screen();
+  const ondra::testing::HelperPids pids = ondra::testing::ReadHelperPids(pidsFile);
+  ASSERT_NE(pids.helper, 0);
+  if (GetParam().bySignal) {
+    t.Terminate();
+    auto status = t.WaitForExit(15s);
+    ASSERT_TRUE(status.has_value()) << t.Screen();
+    EXPECT_TRUE(status->exited()) << "signal " << status->signal;
+    EXPECT_EQ(status->code, 143);
+    EXPECT_NE(t.Output().find("stopped by signal 15 (SIGTERM)"), std::string::npos);
+    EXPECT_TRUE(t.TermiosUnchanged());
+  } else {
+    t.SendKey("ctrl+c");
+    ASSERT_TRUE(t.WaitForText("Stop the installation?")) << t.Screen();
+    t.SendKey("enter");
+    const bool left = t.WaitForText("Your installation is incomplete.", 15s);
+    if (!left) ondra::testing::KillProcess(pids.helper);
+    ASSERT_TRUE(left) << t.Screen();
+    EXPECT_EQ(t.Screen().find("Stopping the installation"), std::string::npos) << t.Screen();
+  }
+  EXPECT_FALSE(RunRecord("fail_install_").empty());
+  auto allGone = [&] {
+    return !ondra::testing::ProcessRunning(pids.tool) &&
+           !ondra::testing::ProcessRunning(pids.helper);
+  };
+  EXPECT_TRUE(t.WaitFor(allGone, 10s));
+  EXPECT_FALSE(ondra::testing::ProcessRunning(pids.tool)) << "the tool runs on";
+  EXPECT_FALSE(ondra::testing::ProcessRunning(pids.helper)) << "what the tool started runs on";
+  ondra::testing::KillProcess(pids.helper);
+  ondra::testing::KillProcess(pids.tool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, InstallRunEnded,
+                         ::testing::Values(RunEndCase{"ByTheConfirmedStop", false},
+                                           RunEndCase{"ByATerminateSignal", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Resuming: the last session of a try-out, then a failed run's record.
 TEST_F(InstallRoad, ResumesTheLastSessionAndAFailedRunsRecord) {

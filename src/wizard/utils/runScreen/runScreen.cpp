@@ -96,16 +96,7 @@ void AppendPlanLog(const std::string& path, std::string_view text) {
   }
 }
 
-std::string EndingLine(int exitCode) {
-  if (exitCode == platform::kExitCodeNeverStarted) return std::string(kToolNotStarted);
-  if (exitCode > platform::kExitCodeSignalBase) {
-    const int signal = exitCode - platform::kExitCodeSignalBase;
-    if (std::string name = platform::SignalName(signal); !name.empty()) {
-      return fmt::format(fmt::runtime(kToolSignalled), signal, name);
-    }
-  }
-  return fmt::format(fmt::runtime(kToolStatus), exitCode);
-}
+std::string EndingLine(int exitCode) { return utils::ToolEnding(exitCode) + "."; }
 
 std::vector<std::string> PlanArguments(std::string_view plan, std::vector<std::string> own,
                                        const std::string& user, const std::string& password,

@@ -82,11 +82,9 @@ inline constexpr std::string_view kStopping = " Stopping the {}... ";
 // The last lines of a failed run's log, as its failure page shows it: the
 // user's stop ("{}": the run's noun), then how the tool ended.
 inline constexpr std::string_view kStoppedLine = "The {} was stopped on request.";
-inline constexpr std::string_view kToolSignalled = "Tarrow was ended by signal {} ({}).";
-inline constexpr std::string_view kToolStatus = "Tarrow ended with status {}.";
-inline constexpr std::string_view kToolNotStarted = "Tarrow could not be started.";
 
-// EndingLine tells how the tool ended from its exit code: the signal that
+// EndingLine tells how the tool ended from its exit code, in the words of
+// the plain commands (utils::ToolEnding) as a sentence: the signal that
 // ended it, the status it gave, or that it never started.
 std::string EndingLine(int exitCode);
 
@@ -153,7 +151,7 @@ struct RunLook {
   bool stepsFromData = false;
   std::string_view runHelp = kRunHelp;
   std::string_view errorHelp = kErrorHelp;
-  // A terminate or hang-up signal during the run leaves a failed record.
+  // A terminate, hang-up or interrupt signal during the run leaves a failed record.
   bool recordsOnSignal = true;
   // A new terminal size clears the screen (otherwise the next frame draws
   // over the last).

@@ -14,10 +14,8 @@ void RunSignals::Subscribe() {
   using platform::Signal;
   // The handler may use this object until Unsubscribe returns, which the
   // destructor calls first.
-  subscription_ = platform::SubscribeSignals(
-      {Signal::Terminate, Signal::HangUp, Signal::Interrupt}, [this](Signal signal) {
-        if (signal == Signal::Terminate || signal == Signal::HangUp) WriteFailedRecord();
-      });
+  subscription_ = platform::SubscribeSignals({Signal::Terminate, Signal::HangUp, Signal::Interrupt},
+                                             [this](Signal) { WriteFailedRecord(); });
 }
 
 void RunSignals::Unsubscribe() {

@@ -1,11 +1,12 @@
 #pragma once
 
 // The signal task of a run screen. A run whose program is ended from
-// outside (the terminal closed, the session logged off) still leaves its
-// record: on a terminate or hang-up signal the run's parameters are written
-// as a failed run, where the end of a run would write them (the data
-// folder, or the fallback beside the log or at home). An interrupt is not
-// an ending and is ignored.
+// outside (the terminal closed, the session logged off, an interrupt sent
+// to it) still leaves its record: on a terminate, hang-up or interrupt
+// signal the run's parameters are written as a failed run, where the end of
+// a run would write them (the data folder, or the fallback beside the log
+// or at home). Each of them ends the wizard and the tool with it (the
+// runner passes them on), so each ends the run.
 //
 // The handler runs on the signal dispatcher's thread, beside the UI loop;
 // the screen hands it what it reads (its data and the parameters file name)
@@ -40,7 +41,7 @@ class RunSignals {
   void SetRunFileName(std::string name);
   void SetLogFilePath(std::string path);
 
-  // What the handler does for a terminate or hang-up: writes the parameters
+  // What the handler does for a terminate, hang-up or interrupt: writes the parameters
   // of the data as the failed run's record through SaveRunRecord, so to
   // "data/fail_" + the run file name or its fallback. Nothing before the
   // run has a file name. Public for the tests.
