@@ -6,6 +6,7 @@
 #include "cmd/parser.h"
 #include "cmd/utils.h"
 #include "platform/clock.h"
+#include "platform/startup.h"
 #include "utils/log.h"
 
 namespace ondra::cmd {
@@ -83,7 +84,7 @@ int Main(int argc, char** argv) {
   LogFileName();
   LoadDotEnv();
   LogInit();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
   auto result = Execute(kVersion, args);
   if (!result) {
     log::Report(log::Level::Error, fmt::format("Error executing command. Error: {} Exiting...",
