@@ -16,6 +16,10 @@ endif()
 
 # The program is one executable that needs no DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Hardening, asked for rather than left to the toolchain's defaults: a
+# relocatable image at a random 64-bit base and data never executed.
+# Checked on the built program by scripts/check-windows-hardening.sh.
+add_link_options(-Wl,--dynamicbase,--nxcompat,--high-entropy-va)
 # Static archives only: an import library found first (libz.dll.a beside
 # libz.a) would make the program need its DLL.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
@@ -91,7 +95,33 @@ ondra_interface_target(tl::expected INCLUDES ${ondra_host_headers})
 # zlib: the MinGW sysroot's static archive.
 find_package(ZLIB REQUIRED)
 
+# USERENV, bcrypt and CRYPT32 are not among the libraries Windows always
+# takes from its own folder (the KnownDLLs): imported at start, a copy put
+# beside ondra.exe would be loaded in their place. They are linked to load
+# on first use instead, through import libraries that dlltool makes here
+# from the functions listed in cmake/windows/*.def, after the program's
+# first act has limited the search to the system folder
+# (platform/startup_win32.cpp). A function missing from a list is imported
+# at start again, which the hardening check (WindowsHardening) catches.
+set(ONDRA_DELAY_LOADED)
+foreach(dll bcrypt crypt32 userenv)
+  set(def ${CMAKE_SOURCE_DIR}/cmake/windows/${dll}.def)
+  set(lib ${CMAKE_BINARY_DIR}/delay-load/lib${dll}-delayed.a)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delay-load)
+  execute_process(COMMAND ${ONDRA_MINGW_TRIPLET}-dlltool --input-def ${def} --output-delaylib ${lib}
+    COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+  list(APPEND ONDRA_DELAY_LOADED ${lib})
+  set(ONDRA_DELAY_LOADED_${dll} ${lib})
+endforeach()
+
 find_package(CURL REQUIRED CONFIG)
+# curl names the same libraries: they load on first use for it too.
+get_target_property(ondra_curl_links CURL::libcurl INTERFACE_LINK_LIBRARIES)
+foreach(dll bcrypt crypt32)
+  list(TRANSFORM ondra_curl_links REPLACE "^\\$<LINK_ONLY:${dll}>$" "${ONDRA_DELAY_LOADED_${dll}}")
+endforeach()
+set_target_properties(CURL::libcurl PROPERTIES INTERFACE_LINK_LIBRARIES "${ondra_curl_links}")
 find_package(GTest REQUIRED CONFIG)
 find_package(libzip REQUIRED CONFIG)
 find_package(re2 REQUIRED CONFIG)

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "platform/startup.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/log.h"
 
@@ -86,7 +87,7 @@ int Main(int argc, char** argv) {
   LogFileName();
   LoadDotEnv();
   LogInit();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
   auto result = Execute(kVersion, args);
   // Nothing the run started outlives it: a tool a signal stopped is given
   // its grace to end, then killed with all it started.

@@ -1,4 +1,5 @@
 #include "platform/directory.h"
+#include "platform/windows_names.h"
 #include "platform/windows_support.h"
 
 #include <aclapi.h>
@@ -11,13 +12,10 @@ Error DirectoryError(std::string_view operation, std::string_view path) {
   return Error(fmt::format("{} {}: {}", operation, path, SystemErrorText(::GetLastError())));
 }
 
-bool IsLink(DWORD attributes, DWORD reparseTag) {
-  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-         (reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT);
-}
-
+// Only a reparse point that stands for another name is a link; a
+// deduplicated or cloud file is listed as the file it is.
 EntryType TypeOf(DWORD attributes, DWORD reparseTag) {
-  if (IsLink(attributes, reparseTag)) return EntryType::Symlink;
+  if (IsNameSurrogate(attributes, reparseTag)) return EntryType::Symlink;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryType::Directory;
   if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryType::CharDevice;
   return EntryType::Regular;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/windows_names.h"
 #include "platform/windows_support.h"
 
 // Windows keeps no permission bits: a `mode` that leaves others out makes a
@@ -21,11 +22,9 @@ Error FileError(std::string_view operation, std::string_view path) {
 }
 
 // A name below a folder must be one entry of it: a separator, a drive or
-// stream colon, or a dot name would reach elsewhere once joined.
-bool IsOneEntry(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("\\/:") == std::string::npos;
-}
+// stream colon, a dot name, a device or a name Windows would shorten would
+// reach elsewhere once joined.
+bool IsOneEntry(const std::string& name) { return IsOneWindowsEntry(name); }
 
 // A mode that gives others nothing asks for what Windows calls private: an
 // access list naming this user alone. Any other mode takes the folder's.
@@ -199,7 +198,7 @@ Result<Directory> Directory::OpenChild(const std::string& name, unsigned mode, L
   OwnedHandle owned(handle);
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(handle, &info)) return Fail(FileError("open", path));
-  if (links == Links::Refuse && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  if (links == Links::Refuse && IsLink(handle)) {
     return Fail(FileError("open", path, ERROR_CANT_ACCESS_FILE));
   }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -231,7 +230,7 @@ Result<OutputFile> Directory::OpenNewFile(const std::string& name, unsigned mode
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       // A link to a folder is removed as a folder entry; a real folder stays
       // and is the error.
-      if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      if (!IsLink(wide)) {
         return Fail(fmt::format("open {}: it is a folder", path));
       }
       removed = ::RemoveDirectoryW(wide.c_str()) != 0;

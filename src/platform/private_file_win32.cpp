@@ -67,7 +67,7 @@ Opened Open(const std::string& path, OwnFileAccess access) {
     // is, as on Linux.
     const DWORD attributes = ::GetFileAttributesW(Widen(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return {nullptr, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? ELOOP : EINVAL, 0};
+      return {nullptr, IsLink(Widen(path)) ? ELOOP : EINVAL, 0};
     }
     return {nullptr, ErrnoOf(code), code};
   }
@@ -76,7 +76,7 @@ Opened Open(const std::string& path, OwnFileAccess access) {
   int code = 0;
   if (!::GetFileInformationByHandle(file.Get(), &info)) {
     code = EIO;
-  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  } else if (IsLink(file.Get())) {
     code = ELOOP;
   } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
              ::GetFileType(file.Get()) != FILE_TYPE_DISK) {

@@ -18,7 +18,9 @@ namespace ondra::platform {
 
 class PrivateFolder {
  public:
-  // Create makes the folder, its name beginning with prefix.
+  // Create makes the folder, its name beginning with prefix. On Windows it
+  // first removes this user's folders of the same prefix that were kept
+  // and are done with (see Keep).
   static Result<PrivateFolder> Create(const std::string& prefix);
 
   PrivateFolder(PrivateFolder&& other) noexcept;
@@ -32,8 +34,11 @@ class PrivateFolder {
   // Path is absolute.
   const std::string& Path() const { return path_; }
 
-  // Keep leaves the folder in place for good: for a file a program started
-  // from here goes on reading after this process has stopped waiting.
+  // Keep leaves the folder in place: for a file a program started from here
+  // goes on reading after this process has stopped waiting. On Windows, the
+  // one system that keeps folders, a later Create of the same prefix removes
+  // it once nothing in it has been written for an hour and no program holds
+  // a file of it open.
   void Keep() { kept_ = true; }
 
  private:

@@ -142,6 +142,10 @@ Result<Spawned> Spawn(const std::string& program, const std::vector<std::string>
   if (!path) {
     return Fail(fmt::format("exec: \"{}\": executable file not found in %PATH%", program));
   }
+  // A batch file is run through cmd.exe from the system folder, never one
+  // found on PATH, with a line that cmd cannot read as commands.
+  auto launch = LaunchFor(*path, args, SystemFolder());
+  if (!launch) return Fail(launch.error());
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   OwnedHandle nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
@@ -183,8 +187,8 @@ Result<Spawned> Spawn(const std::string& program, const std::vector<std::string>
   startup.StartupInfo.hStdError = err;
   startup.lpAttributeList = list;
 
-  std::wstring commandLine = Widen(WindowsCommandLine(*path, args));
-  const std::wstring application = Widen(*path);
+  std::wstring commandLine = Widen(launch->commandLine);
+  const std::wstring application = Widen(launch->application);
   const std::wstring folder = Widen(options.workingDir);
   // Children of their own process group, away from the console's ctrl+c;
   // those whose output is read get no window of their own.

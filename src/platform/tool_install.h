@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
+
 namespace ondra::platform {
 
 // The package this system installs and where the maker's server keeps it.
@@ -105,6 +107,14 @@ std::vector<InstallCommand> WizardInstallCommands(const InstallRequest& request)
 void InstallToolPackageStepwise(const InstallRequest& request,
                                 const std::function<bool(const InstallCommand&)>& before,
                                 const std::function<void(const InstallOutcome&)>& after);
+
+// LetInstallerRead lets the installing service read the request's package
+// and folder: on Windows a per-machine MSI is opened by the Windows
+// Installer service, which runs as SYSTEM, so the folder and the package,
+// private to this user, get read access for SYSTEM as well (and for no one
+// else). Nothing to do on Linux, where the installation runs as this user
+// or root. The installations above do it first.
+Result<> LetInstallerRead(const InstallRequest& request);
 
 // InstallGoesOnInBackground tells whether the installation may still be
 // reading the package after the calls above have returned: on Windows

@@ -140,4 +140,6 @@ InstallOutcome InstallToolPackage(const InstallRequest& request) {
   return outcome;
 }
 
+Result<> LetInstallerRead(const InstallRequest&) { return {}; }
+
 }  // namespace ondra::platform

@@ -51,8 +51,22 @@ std::vector<InstallCommand> WizardInstallCommands(const InstallRequest&) {
   return WindowsWizardInstallCommands();
 }
 
+Result<> LetInstallerRead(const InstallRequest& request) {
+  auto security = PrivateSecurity::ForCurrentUser(PrivateReaders::UserAndSystem);
+  if (!security) return Fail(security.error());
+  // The folder first: the service opens the package by its path.
+  for (const auto& path : {request.folder, request.folder + "\\" + request.packageName}) {
+    if (auto applied = security->Apply(path); !applied) return applied;
+  }
+  return {};
+}
+
 InstallOutcome InstallToolPackage(const InstallRequest& request) {
   InstallOutcome outcome;
+  if (auto readable = LetInstallerRead(request); !readable) {
+    outcome.output = readable.error().message();
+    return outcome;
+  }
   outcome.status = InstallStatus::Installed;
   std::string failures;
   for (const auto& command : WindowsCommandLineInstallCommands()) {
@@ -75,6 +89,15 @@ InstallOutcome InstallToolPackage(const InstallRequest& request) {
 void InstallToolPackageStepwise(const InstallRequest& request,
                                 const std::function<bool(const InstallCommand&)>& before,
                                 const std::function<void(const InstallOutcome&)>& after) {
+  if (auto readable = LetInstallerRead(request); !readable) {
+    const auto commands = WizardInstallCommands(request);
+    if (!before(commands.front())) return;
+    InstallOutcome outcome;
+    outcome.command = commands.front().Text();
+    outcome.output = readable.error().message();
+    after(outcome);
+    return;
+  }
   for (const auto& command : WizardInstallCommands(request)) {
     if (!before(command)) return;
     after(RunStep(command, request.folder));

@@ -60,10 +60,9 @@ Result<std::string> ReadSecret(const std::string& path, std::size_t size) {
                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.Valid()) return Fail(SecretError("open", path));
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool regular =
-      ::GetFileInformationByHandle(file.Get(), &info) &&
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
-      ::GetFileType(file.Get()) == FILE_TYPE_DISK;
+  const bool regular = ::GetFileInformationByHandle(file.Get(), &info) &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                       !IsLink(file.Get()) && ::GetFileType(file.Get()) == FILE_TYPE_DISK;
   if (!regular || !IsOwnedByCurrentUser(file.Get())) {
     return Fail(fmt::format("user secret: {} is not a private file of this user", path));
   }

@@ -19,6 +19,7 @@
 
 #include "base/error.h"
 #include "platform/native_handle.h"
+#include "platform/windows_access.h"
 
 namespace ondra::platform {
 
@@ -68,7 +69,7 @@ class OwnedHandle {
 // inherited entries: what a mode of 0600 or 0700 is on Linux.
 class PrivateSecurity {
  public:
-  static Result<PrivateSecurity> ForCurrentUser();
+  static Result<PrivateSecurity> ForCurrentUser(PrivateReaders readers = PrivateReaders::UserAlone);
   PrivateSecurity(PrivateSecurity&& other) noexcept;
   PrivateSecurity& operator=(PrivateSecurity&&) = delete;
   PrivateSecurity(const PrivateSecurity&) = delete;
@@ -76,6 +77,9 @@ class PrivateSecurity {
   ~PrivateSecurity();
 
   SECURITY_ATTRIBUTES* Attributes() { return &attributes_; }
+  // Apply gives the file or folder at path this access list in place of
+  // the one it has.
+  Result<> Apply(const std::string& path) const;
 
  private:
   PrivateSecurity() = default;
@@ -83,10 +87,22 @@ class PrivateSecurity {
   SECURITY_ATTRIBUTES attributes_{};
 };
 
-// IsOwnedByCurrentUser tells whether the object behind handle is owned by
+// IsOwnedByCurrentUser tells whether the file behind handle is owned by
 // this process's user (or by the owner its token gives new objects, as the
-// Administrators group for an elevated administrator).
+// Administrators group for an elevated administrator), or lies on a volume
+// that keeps no owners (FAT, exFAT), so that no other user owns it.
 bool IsOwnedByCurrentUser(HANDLE handle);
+
+// IsLink tells whether the file behind handle (opened with
+// FILE_FLAG_OPEN_REPARSE_POINT) or at path is a reparse point that stands
+// for another name: a symbolic link, a junction or a mount point. Other
+// reparse points are files like any other.
+bool IsLink(HANDLE handle);
+bool IsLink(const std::wstring& path);
+
+// SystemFolder is Windows' own folder of programs and libraries
+// (C:\Windows\System32), found without the environment's help.
+std::string SystemFolder();
 
 // RandomHex gives count random bytes as hexadecimal, for names no one could
 // have prepared.

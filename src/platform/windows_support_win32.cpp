@@ -8,6 +8,7 @@
 
 #include "platform/crypto.h"
 #include "platform/unicode.h"
+#include "platform/windows_names.h"
 
 namespace ondra::platform {
 namespace {
@@ -63,7 +64,7 @@ Error LastError(std::string_view context) {
   return Error(fmt::format("{}: {}", context, SystemErrorText(code)));
 }
 
-Result<PrivateSecurity> PrivateSecurity::ForCurrentUser() {
+Result<PrivateSecurity> PrivateSecurity::ForCurrentUser(PrivateReaders readers) {
   const auto user = TokenInformation(TokenUser);
   if (user.empty()) return Fail(LastError("read the current user"));
   wchar_t* sidText = nullptr;
@@ -72,9 +73,9 @@ Result<PrivateSecurity> PrivateSecurity::ForCurrentUser() {
     return Fail(LastError("read the current user"));
   }
   std::unique_ptr<wchar_t, LocalFreeDeleter> ownedSid(sidText);
-  // "P": protected, nothing inherited from the folder; one entry: full
-  // control for this user. The owner is this user as well.
-  const std::wstring sddl = L"O:" + std::wstring(sidText) + L"D:P(A;;FA;;;" + sidText + L")";
+  // The owner is this user as well.
+  const std::wstring sddl =
+      L"O:" + std::wstring(sidText) + Widen(PrivateDacl(Narrow(sidText), readers));
   PrivateSecurity security;
   if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &security.descriptor_, nullptr)) {
@@ -86,6 +87,23 @@ Result<PrivateSecurity> PrivateSecurity::ForCurrentUser() {
   return security;
 }
 
+Result<> PrivateSecurity::Apply(const std::string& path) const {
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!::GetSecurityDescriptorDacl(descriptor_, &present, &dacl, &defaulted) || !present) {
+    return Fail(LastError(fmt::format("set the access list of {}", path)));
+  }
+  std::wstring wide = Widen(path);
+  const DWORD code = ::SetNamedSecurityInfoW(
+      wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+      nullptr, nullptr, dacl, nullptr);
+  if (code != ERROR_SUCCESS) {
+    return Fail(fmt::format("set the access list of {}: {}", path, SystemErrorText(code)));
+  }
+  return {};
+}
+
 PrivateSecurity::PrivateSecurity(PrivateSecurity&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, nullptr)), attributes_(other.attributes_) {
   attributes_.lpSecurityDescriptor = descriptor_;
@@ -95,7 +113,9 @@ PrivateSecurity::~PrivateSecurity() {
   if (descriptor_ != nullptr) ::LocalFree(descriptor_);
 }
 
-bool IsOwnedByCurrentUser(HANDLE handle) {
+namespace {
+
+bool IsOwnedByUser(HANDLE handle) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
@@ -111,6 +131,50 @@ bool IsOwnedByCurrentUser(HANDLE handle) {
   const auto defaultOwner = TokenInformation(TokenOwner);
   return !defaultOwner.empty() &&
          ::EqualSid(owner, reinterpret_cast<const TOKEN_OWNER*>(defaultOwner.data())->Owner);
+}
+
+// A volume that cannot tell is taken to keep owners: the stricter answer.
+bool VolumeKeepsOwners(HANDLE handle) {
+  DWORD flags = 0;
+  if (!::GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) {
+    return true;
+  }
+  return (flags & FILE_PERSISTENT_ACLS) != 0;
+}
+
+}  // namespace
+
+bool IsOwnedByCurrentUser(HANDLE handle) {
+  return OwnerAccepted(VolumeKeepsOwners(handle), IsOwnedByUser(handle));
+}
+
+bool IsLink(HANDLE handle) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) {
+    // Without its tag, a reparse point is taken for a link: refused.
+    BY_HANDLE_FILE_INFORMATION info{};
+    return !::GetFileInformationByHandle(handle, &info) ||
+           (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  }
+  return IsNameSurrogate(tag.FileAttributes, tag.ReparseTag);
+}
+
+bool IsLink(const std::wstring& path) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search =
+      ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(search);
+  // For a reparse point the search gives its tag in dwReserved0.
+  return IsNameSurrogate(found.dwFileAttributes, found.dwReserved0);
+}
+
+std::string SystemFolder() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH + 1);
+  // It cannot fail on a working system; the usual place is the fallback.
+  if (length == 0 || length > MAX_PATH) return "C:\\Windows\\System32";
+  return Narrow(std::wstring_view(buffer, length));
 }
 
 Result<std::string> RandomHex(std::size_t count) {

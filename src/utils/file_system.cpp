@@ -9,6 +9,12 @@
 namespace ondra::utils {
 namespace {
 
+// The program's paths are UTF-8; a path made from a plain string would be
+// read in the ANSI code page on Windows, losing every letter outside it.
+std::filesystem::path Utf8Path(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 constexpr std::size_t kFirstRead = 64 * 1024;
 
 Error FsError(std::string_view operation, const std::string& path, const std::error_code& code) {
@@ -31,7 +37,8 @@ class RealFs : public FileSystem {
 
   std::optional<Error> NotExistError(const std::string& path) override {
     std::error_code error;
-    if (std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found) {
+    if (std::filesystem::status(Utf8Path(path), error).type() !=
+        std::filesystem::file_type::not_found) {
       return std::nullopt;
     }
     if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -71,14 +78,14 @@ class RealFs : public FileSystem {
 
   Result<> RemoveAll(const std::string& path) override {
     std::error_code error;
-    std::filesystem::remove_all(path, error);
+    std::filesystem::remove_all(Utf8Path(path), error);
     if (error) return Fail(FsError("remove", path, error));
     return {};
   }
 
   Result<> MakeDirectory(const std::string& path) override {
     std::error_code error;
-    const bool created = std::filesystem::create_directory(path, error);
+    const bool created = std::filesystem::create_directory(Utf8Path(path), error);
     if (error) return Fail(FsError("mkdir", path, error));
     if (!created) {
       return Fail(FsError("mkdir", path, std::make_error_code(std::errc::file_exists)));
@@ -88,7 +95,7 @@ class RealFs : public FileSystem {
 
   Result<> Rename(const std::string& from, const std::string& to) override {
     std::error_code error;
-    std::filesystem::rename(from, to, error);
+    std::filesystem::rename(Utf8Path(from), Utf8Path(to), error);
     if (error) return Fail(FsError("rename", from, error));
     return {};
   }

@@ -74,6 +74,39 @@ plan)
   expect_not_in "$secret"
   ;;
 
+batch-tool)
+  # The tool found on PATH is a batch file, as a wrapper may be, handing
+  # its arguments (%*) to the real program: cmd.exe reads that line twice.
+  mkdir wrapper
+  printf '@"%s\\tarrow.exe" %%*\r\n' "$(windows_path "$sim")" >wrapper/tarrow.cmd
+  WINEPATH=$(windows_path "$work/wrapper")
+  python3 - <<'PY'
+import json
+hostile = ['pw&echo INJECTED>injected.txt&rem ', 'a|b<c>d^e', '100% %PATH% %%OS%%',
+           '!OS! !', 'say "hi" & (go)', '\\" & echo INJECTED>>injected.txt & \\',
+           'end\\', ' two  blanks ']
+json.dump({"primary_host": "kx-primary.example.test", "console_password": "".join(hostile),
+           "compilers": hostile, "version": "2025.8.0"}, open("hostile.json", "w"))
+PY
+  ondra install hostile.json
+  # Nothing in a parameter ran as a command, and the tool ran once. Under
+  # wine the parameter does not arrive whole: wine's C runtime ends a quoted
+  # run at two quotes (Windows' own runtimes since 2008 read them as one
+  # quote inside the run) and wine's cmd does not expand "%cd:~,%" to
+  # nothing as Windows' does, so the check of what arrived is the line's
+  # table case on Linux (WindowsCommandLine) rather than this one.
+  [ "$(grep -c -- '"--params"' calls.jsonl)" = 1 ] || fail "the tool ran $(cat calls.jsonl)"
+  [ -z "$(find . -name injected.txt)" ] || fail "a parameter ran as a command"
+  ;;
+
+non-ascii)
+  # A file name outside the ANSI code page reaches the program as typed.
+  cp params.json päräms.json
+  ondra install päräms.json
+  expect_status 0
+  expect_in "Finished: plan corvane::install"
+  ;;
+
 project)
   # The project folder is laid out, hidden, and repaired on the next start.
   ondra backup params.json
