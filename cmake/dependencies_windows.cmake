@@ -20,6 +20,10 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # relocatable image at a random 64-bit base and data never executed.
 # Checked on the built program by scripts/check-windows-hardening.sh.
 add_link_options(-Wl,--dynamicbase,--nxcompat,--high-entropy-va)
+# Stack canaries in every function with a local array or address taken;
+# MinGW's libssp comes in statically with the rest.
+add_compile_options(-fstack-protector-strong)
+add_link_options(-fstack-protector-strong)
 # Static archives only: an import library found first (libz.dll.a beside
 # libz.a) would make the program need its DLL.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)

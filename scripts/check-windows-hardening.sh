@@ -2,7 +2,8 @@
 # check-windows-hardening.sh OBJDUMP PROGRAM.exe: fails unless the Windows
 # program carries the hardening it is built with, read from its PE headers:
 # a relocatable image at a random 64-bit base (DYNAMIC_BASE,
-# HIGH_ENTROPY_VA), data never executed (NX_COMPAT), the manifest, no DLL needed beside it, and no library imported at start that
+# HIGH_ENTROPY_VA), data never executed (NX_COMPAT), stack canaries, the
+# manifest, no DLL needed beside it, and no library imported at start that
 # Windows would look for in the program's folder first: only the libraries
 # Windows always takes from its own folder (KnownDLLs) are imported; the
 # others are loaded on first use from the system folder alone.
@@ -28,6 +29,8 @@ for dll in $imports; do
   grep -qw -- "$dll" <<<"$known" || fail "$dll is imported at start (it is not a KnownDLL)"
 done
 grep -qw SetDefaultDllDirectories <<<"$headers" || fail "the library search is never limited"
+# Stack canaries: the guard a protected function checks on return.
+"$objdump" -t "$program" | grep -q '__stack_chk_fail' || fail "no stack protector (-fstack-protector-strong)"
 # The manifest that makes UTF-8 the process's code page.
 grep -aq '<activeCodePage[^>]*>UTF-8<' "$program" || fail "no manifest with the UTF-8 code page"
 echo "hardened: $(tr '\n' ' ' <<<"$imports")"
