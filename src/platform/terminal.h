@@ -56,8 +56,7 @@ struct ConsoleCell {
   std::uint16_t attributes = 0;
 };
 
-// The console's attribute bits: a 16-colour foreground and background, and
-// the halves of a character two cells wide.
+// The console's attribute bits: a 16-colour foreground and background.
 inline constexpr std::uint16_t kCellForegroundBlue = 0x0001;
 inline constexpr std::uint16_t kCellForegroundGreen = 0x0002;
 inline constexpr std::uint16_t kCellForegroundRed = 0x0004;
@@ -65,8 +64,6 @@ inline constexpr std::uint16_t kCellForegroundIntensity = 0x0008;
 inline constexpr std::uint16_t kCellForegroundMask = 0x000F;
 inline constexpr std::uint16_t kCellBackgroundMask = 0x00F0;
 inline constexpr int kCellBackgroundShift = 4;
-inline constexpr std::uint16_t kCellLeadingHalf = 0x0100;
-inline constexpr std::uint16_t kCellTrailingHalf = 0x0200;
 
 // TerminalTakesCells tells whether frames should be drawn as cells through
 // WriteTerminalCells rather than as escape sequences: on Windows while

@@ -190,10 +190,6 @@ std::vector<ConsoleCell> ConsoleCells(std::string_view line, int width,
       cells.push_back({u'\uFFFD', attributes});
       continue;
     }
-    // A variation selector after the character asks for its emoji form,
-    // which is the wide form here; the character itself is what is drawn.
-    size_t rest = cluster.length - static_cast<size_t>(firstLength);
-    bool single = rest == 0 || (rest == 3 && line.substr(pos - 3, 3) == "\xEF\xB8\x8F");
     bool holds = first <= 0xFFFF && !(first >= 0xD800 && first <= 0xDFFF);
     if (cluster.width == 1) {
       // A base character with marks: the base alone, as a cell holds one unit.
@@ -204,14 +200,10 @@ std::vector<ConsoleCell> ConsoleCells(std::string_view line, int width,
       cells.push_back({u' ', attributes});  // half a wide character would not show
       continue;
     }
-    if (single && holds) {
-      auto unit = static_cast<char16_t>(first);
-      cells.push_back({unit, static_cast<std::uint16_t>(attributes | platform::kCellLeadingHalf)});
-      cells.push_back({unit, static_cast<std::uint16_t>(attributes | platform::kCellTrailingHalf)});
-    } else {
-      cells.push_back({NarrowStandIn(static_cast<char32_t>(first)), attributes});
-      cells.push_back({u' ', attributes});
-    }
+    // Wine's console draws a character given in two cells twice over
+    // (it ignores the halves' flags), so two cells hold a stand-in and a blank.
+    cells.push_back({NarrowStandIn(static_cast<char32_t>(first)), attributes});
+    cells.push_back({u' ', attributes});
   }
   cells.resize(static_cast<size_t>(width), ConsoleCell{u' ', defaultAttributes});
   return cells;

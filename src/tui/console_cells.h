@@ -16,11 +16,10 @@ namespace ondra::tui {
 // defaultAttributes and cut at width. Colours (the 16 named ones, the
 // 256-colour palette and true colour) become the nearest of the console's 16;
 // bold brightens the foreground and reverse swaps it with the background;
-// other sequences are dropped. A character two cells wide takes two cells
-// (its leading and trailing half) when it is one UTF-16 unit; anything else
-// a cell cannot hold (a character beyond the first plane, a cluster of
-// several characters) becomes a narrow stand-in followed by a blank, so the
-// columns after it stay where the terminal would put them.
+// other sequences are dropped. A character two cells wide takes its two
+// cells as a narrow stand-in and a blank (a console cell holds one UTF-16
+// unit, and wine's console draws a wide one given in two halves twice), so
+// the columns after it stay where a terminal would put them.
 std::vector<platform::ConsoleCell> ConsoleCells(std::string_view line, int width,
                                                 std::uint16_t defaultAttributes);
 

@@ -9,8 +9,6 @@ namespace ondra::tui {
 namespace {
 
 constexpr std::uint16_t kGrey = 0x07;  // the console's usual grey on black
-constexpr std::uint16_t kLead = platform::kCellLeadingHalf;
-constexpr std::uint16_t kTrail = platform::kCellTrailingHalf;
 
 struct CellCase {
   const char* name;
@@ -43,11 +41,12 @@ TEST(ConsoleCells, StyledLinesBecomeCellsWithConsoleAttributes) {
             2,
             u"ab",
             {}},
-           {"a wide character takes two halves",
-            "\u2705x",
-            4,
-            u"\u2705\u2705x ",
-            {kGrey | kLead, kGrey | kTrail, kGrey}},
+           {"a wide character: its stand-in and a blank",
+            "\u2705x\u274C",
+            5,
+            u"\u2713 x\u2717 ",
+            {}},
+           {"a wide character without a look-alike", "\u4E16!", 3, u"? !", {}},
            {"an emoji beyond the first plane: stand-in and blank",
             "\U0001F528 go",
             6,
@@ -55,12 +54,13 @@ TEST(ConsoleCells, StyledLinesBecomeCellsWithConsoleAttributes) {
             {}},
            {"an unknown one: a question mark", "\U0001F680", 2, u"? ", {}},
            {"a wide character that would cross the edge", "ab\u2705", 3, u"ab ", {}},
-           {"the emoji form of a narrow character",
-            "\u2764\uFE0F!",
-            3,
-            u"\u2764\u2764!",
-            {kGrey | kLead, kGrey | kTrail}},
+           {"the emoji form of a narrow character", "\u2764\uFE0F!", 3, u"? !", {}},
            {"a base with a mark: the base", "e\u0301t", 2, u"et", {}},
+           {"a wide character's colour on both its cells",
+            "\x1b[31m\u2705",
+            2,
+            u"\u2713 ",
+            {0x04, 0x04}},
            {"invalid UTF-8", "\xff", 1, u"\uFFFD", {}},
            {"a box-drawing line", "\u256d\u2500\u256e", 3, u"\u256d\u2500\u256e", {}},
            {"no width, no cells", "abc", 0, u"", {}},
