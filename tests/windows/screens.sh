@@ -48,13 +48,24 @@ screen() {
       sed -e "s#$folder#FOLDER#g" -e 's/🔨/⚒ /g; s/🏁/⚑ /g; s/😬/! /g; s/💔/! /g; s/😀/☺ /g; s/✅/✓ /g; s/❌/✗ /g'
     fi
 }
+# shows SCREEN TEXT: whether the screen holds TEXT, or each part of it
+# where TEXT is parts joined by " && ".
+shows() {
+  local rest=$2 part
+  while [ -n "$rest" ]; do
+    part=${rest%% && *}
+    grep -qF -- "$part" <<<"$1" || return 1
+    [ "$part" = "$rest" ] && return 0
+    rest=${rest#* && }
+  done
+}
 # settled SIDE TEXT: the window's text once it shows TEXT and has stayed the
 # same for half a second (90 s at most).
 settled() {
   local side=$1 text=$2 deadline=$(($(now) + 90000000000)) last="" current stable_since=0
   while [ "$(now)" -lt "$deadline" ]; do
     current=$(screen "$side")
-    if grep -qF -- "$text" <<<"$current"; then
+    if shows "$current" "$text"; then
       if [ "$current" = "$last" ]; then
         if [ $(($(now) - stable_since)) -ge 500000000 ]; then
           printf '%s\n' "$current"
@@ -112,5 +123,5 @@ step "alternative names, typing" ">kx" "=.example"
 step "alternative names, more" ">kx.example" "=.org" Enter "=alt.example.org"
 step "alternative names, two" "alt.example.org" C-n
 step review "Primary server: kx.example.com" Enter
-step "run page" "░   0%"
+step "run page" "░   0% && Starting: plan corvane::install"
 step "failure page" "Tarrow ended with status 1."
