@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # windows-deps.sh DIR: builds the libraries Debian does not ship for Windows
 # (md4c, utf8proc, libzip, re2, googletest, curl) for the Windows target from
-# Debian's own source packages, into DIR/prefix. A library already built
+# Debian's own source packages with Debian's patches applied (its security
+# fixes are there), into DIR/prefix. Each library's Debian version is printed
+# as it is built and kept in DIR/prefix/versions.txt. A library already built
 # there is skipped, so only a cold build folder pays for them. The CPU time
 # each one took is kept in DIR/times.txt.
 set -euo pipefail
@@ -9,7 +11,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(realpath -m "${1:-$root/build/windows/deps}")
 prefix=$dir/prefix
 toolchain=$root/cmake/mingw-w64.cmake
-mkdir -p "$dir/sources" "$dir/work" "$prefix"
+
+# The version of this recipe. Raise it whenever what is built or how changes:
+# a folder built by another recipe is built again from scratch, so libraries
+# built the old way (once: Debian's upstream tarballs, without its patches)
+# are never linked again.
+recipe=2
+if [ "$(cat "$prefix/.recipe" 2>/dev/null)" != "$recipe" ]; then
+  if [ -d "$prefix" ] || [ -d "$dir/sources" ]; then
+    echo "windows-deps: $dir was built by another recipe; building it again"
+  fi
+  rm -rf "$prefix" "$dir/sources" "$dir/work" "$dir/apt"
+  mkdir -p "$prefix"
+  echo "$recipe" >"$prefix/.recipe"
+fi
+mkdir -p "$dir/sources" "$dir/work"
 
 # A private apt configuration: its own source list, state and cache, so the
 # system's sources are left as they are. It names the archive and suites the
@@ -26,7 +42,8 @@ apt_opts=(
 
 system_source_line() {
   local f
-  # deb822 files first: the first stanza that serves binary packages.
+  # deb822 files first: every stanza of the first file that serves binary
+  # packages (the release and its security suite are separate stanzas).
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
     awk 'BEGIN { RS = ""; FS = "\n" }
@@ -46,7 +63,6 @@ system_source_line() {
           gsub(/^[ \t]+/, "", comps); gsub(/^[ \t]+/, "", key)
           opt = (key != "" && key !~ /\n/) ? "[signed-by=" key "] " : ""
           for (j = 1; j <= n; j++) print "deb-src " opt u[1] " " s[j] " " comps
-          exit
         }
       }' "$f"
     return
@@ -56,9 +72,9 @@ system_source_line() {
     head -n 1 | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /'
 }
 
-fetch_source() {  # fetch_source NAME: the upstream tarball of source package NAME
+fetch_source() {  # fetch_source NAME: Debian's source package NAME (.dsc and its tarballs)
   local name=$1 out=$dir/sources/$1
-  if compgen -G "$out/*.orig.tar.*" >/dev/null; then return; fi
+  if compgen -G "$out/*.dsc" >/dev/null; then return; fi
   if [ ! -f "$apt_dir/sources.list" ]; then
     mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
     local line
@@ -71,18 +87,72 @@ fetch_source() {  # fetch_source NAME: the upstream tarball of source package NA
     mv "$apt_dir/sources.list.tmp" "$apt_dir/sources.list"
     apt-get "${apt_opts[@]}" -qq update
   fi
+  rm -rf "$out.tmp"
   mkdir -p "$out.tmp"
-  (cd "$out.tmp" && apt-get "${apt_opts[@]}" -qq source --tar-only "$name" >/dev/null)
+  # apt checks each file against the archive's signed index; unpacking is
+  # left to dpkg-source below, so a patch that does not apply stops the build.
+  if ! (cd "$out.tmp" && apt-get "${apt_opts[@]}" -qq source --download-only "$name" >/dev/null); then
+    fetch_without_debian_tarball "$name" "$out.tmp"
+  fi
   rm -rf "$out"
   mv "$out.tmp" "$out"
 }
 
-unpack() {  # unpack NAME: prints the folder holding the unpacked upstream tree
-  local name=$1 src=$dir/work/$1
+# Source packages whose Debian packaging applies no patch to the upstream
+# tree, as NAME_VERSION. md4c 0.4.8-1: its changelog (shipped with libmd4c0)
+# drops the one patch it carried, as upstream took it; some archive mirrors
+# lack its debian.tar.xz. Only these exact versions may be built from the
+# upstream tarball alone: a newer Debian version fails until it is checked.
+without_patches=(md4c_0.4.8-1)
+
+# fetch_without_debian_tarball NAME OUT: where the Debian tarball cannot be
+# fetched, the .dsc and the upstream tarball, each checked against the
+# checksum in the archive's signed index, if NAME's version is listed above.
+fetch_without_debian_tarball() {
+  local name=$1 out=$2 uris dsc version
+  uris=$(apt-get "${apt_opts[@]}" -qq --print-uris source "$name")
+  dsc=$(awk '$2 ~ /\.dsc$/ { print $2 }' <<<"$uris")
+  version=${dsc#"${name}_"}
+  version=${version%.dsc}
+  if ! printf '%s\n' "${without_patches[@]}" | grep -qxF "${name}_$version"; then
+    echo "windows-deps: $name $version: Debian's patches cannot be fetched" >&2
+    exit 1
+  fi
+  awk '$2 ~ /\.dsc$|\.orig\.tar\.[a-z0-9]+$/ { print $1, $2, $4 }' <<<"$uris" |
+    while read -r uri file sum; do
+      uri=${uri//\'/}
+      curl -fsS -o "$out/$file" "$uri"
+      echo "${sum#SHA256:}  $out/$file" | sha256sum -c --quiet -
+    done
+  echo "windows-deps: $name $version: Debian's packaging applies no patch; its upstream tarball is built" >&2
+}
+
+debian_version() {  # debian_version NAME: the version of the fetched source package
+  sed -n 's/^Version:[[:space:]]*//p' "$(compgen -G "$dir/sources/$1/*.dsc" | head -n 1)"
+}
+
+unpack() {  # unpack NAME: prints the folder holding the tree with Debian's patches applied
+  local name=$1 src=$dir/work/$1 dsc
   rm -rf "$src"
-  mkdir -p "$src"
-  tar -xf "$(compgen -G "$dir/sources/$name/*.orig.tar.*" | head -n 1)" -C "$src"
-  find "$src" -mindepth 1 -maxdepth 1 -type d | head -n 1
+  mkdir -p "$dir/work"
+  dsc=$(compgen -G "$dir/sources/$name/*.dsc" | head -n 1)
+  if ! compgen -G "$dir/sources/$name/*.debian.tar.*" >/dev/null; then
+    # Only for the versions listed in without_patches (see above).
+    mkdir -p "$src"
+    tar -xf "$(compgen -G "$dir/sources/$name/*.orig.tar.*" | head -n 1)" -C "$src" --strip-components=1
+    echo "$src"
+    return
+  fi
+  dpkg-source -x "$dsc" "$src" >&2
+  local applied
+  applied=$(grep -cvE '^[[:space:]]*(#|$)' "$src/debian/patches/series" 2>/dev/null || true)
+  echo "windows-deps: $name: ${applied:-0} of Debian's patches applied" >&2
+  if [ -s "$src/debian/patches/series" ] && ! [ -d "$src/.pc" ] &&
+    grep -qvE '^[[:space:]]*(#|$)' "$src/debian/patches/series"; then
+    echo "windows-deps: $name: Debian's patches were not applied" >&2
+    exit 1
+  fi
+  echo "$src"
 }
 
 # build NAME SOURCE_FOLDER [cmake options…]: configures, builds and installs
@@ -116,6 +186,8 @@ zlib_options=(
 for name in md4c utf8proc libzip re2 curl; do
   built "$name" && continue
   fetch_source "$name"
+  version=$(debian_version "$name")
+  echo "windows-deps: building $name $version from Debian's source package"
   src=$(unpack "$name")
   case $name in
     md4c)
@@ -151,11 +223,17 @@ for name in md4c utf8proc libzip re2 curl; do
         -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DENABLE_MANUAL=OFF ;;
   esac
   rm -rf "$dir/work/$name"
+  echo "$name $version" >>"$prefix/versions.txt"
   mark "$name"
 done
 
 # googletest: the sources Debian installs with libgtest-dev.
 if ! built googletest; then
+  version=$(dpkg-query -W -f '${Version}' googletest)
+  echo "windows-deps: building googletest $version (Debian's googletest package)"
   build googletest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
+  echo "googletest $version" >>"$prefix/versions.txt"
   mark googletest
 fi
+echo "windows-deps: built from Debian's sources:"
+sed 's/^/  /' "$prefix/versions.txt"

@@ -6,7 +6,9 @@
 // state: enter it once, restore it once (restoring twice is harmless).
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,39 @@ bool ReleaseTerminalForExit();
 // system allows (one frame should reach the terminal whole, not line by
 // line as stdio's line buffering would send it).
 void WriteToTerminal(std::string_view bytes);
+
+// A Windows console draws escape sequences unreliably (wine's breaks rows and
+// leaves old text behind), but writes cells into its buffer exactly. One
+// cell: a UTF-16 unit and the console's attribute bits below.
+struct ConsoleCell {
+  char16_t character = u' ';
+  std::uint16_t attributes = 0;
+};
+
+// The console's attribute bits: a 16-colour foreground and background.
+inline constexpr std::uint16_t kCellForegroundBlue = 0x0001;
+inline constexpr std::uint16_t kCellForegroundGreen = 0x0002;
+inline constexpr std::uint16_t kCellForegroundRed = 0x0004;
+inline constexpr std::uint16_t kCellForegroundIntensity = 0x0008;
+inline constexpr std::uint16_t kCellForegroundMask = 0x000F;
+inline constexpr std::uint16_t kCellBackgroundMask = 0x00F0;
+inline constexpr int kCellBackgroundShift = 4;
+
+// TerminalTakesCells tells whether frames should be drawn as cells through
+// WriteTerminalCells rather than as escape sequences: on Windows while
+// standard output is a console in our mode; never on POSIX systems.
+bool TerminalTakesCells();
+
+// TerminalDefaultAttributes: the console's attributes when our mode began
+// (the user's colours, drawn where a frame sets none).
+std::uint16_t TerminalDefaultAttributes();
+
+// WriteTerminalCells writes one row of the visible window, from its first
+// column, in one call; PlaceTerminalCursor moves the cursor within the
+// window. Both do nothing where TerminalTakesCells is false, and after
+// ReleaseTerminalForExit.
+void WriteTerminalCells(int row, std::span<const ConsoleCell> cells);
+void PlaceTerminalCursor(int column, int row);
 
 // A source of input bytes that can be waited on with a deadline and stopped
 // from another thread.

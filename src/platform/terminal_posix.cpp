@@ -179,4 +179,10 @@ std::unique_ptr<InputSource> InputFromDescriptor(int fd) {
   return std::make_unique<DescriptorInput>(fd);
 }
 
+// A POSIX terminal takes escape sequences as they are.
+bool TerminalTakesCells() { return false; }
+std::uint16_t TerminalDefaultAttributes() { return 0; }
+void WriteTerminalCells(int, std::span<const ConsoleCell>) {}
+void PlaceTerminalCursor(int, int) {}
+
 }  // namespace ondra::platform

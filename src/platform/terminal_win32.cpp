@@ -1,11 +1,13 @@
 #include <io.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/console_keys.h"
@@ -13,8 +15,10 @@
 #include "platform/terminal.h"
 #include "platform/windows_support.h"
 
-// The Windows console: output with virtual-terminal processing, so the same
-// escape sequences as on Linux draw the screen; input read as console
+// The Windows console: frames written as cells into the console's buffer
+// (its escape-sequence processing is not exact everywhere: wine's breaks
+// rows and leaves old text behind), other output with virtual-terminal
+// processing, so the same escape sequences as on Linux work; input read as console
 // records (keys with virtual-key codes, resizes) and turned into the bytes
 // a terminal would have sent, so the same decoder reads them.
 
@@ -25,6 +29,9 @@ namespace {
 std::atomic<bool> modeActive{false};
 std::atomic<bool> releasedForExit{false};
 bool altScreenOn = false;
+std::atomic<bool> cellsOutput{false};
+std::atomic<std::uint16_t> defaultAttributes{kCellForegroundRed | kCellForegroundGreen |
+                                             kCellForegroundBlue};
 DWORD savedInputMode = 0;
 DWORD savedOutputMode = 0;
 UINT savedOutputCodePage = 0;
@@ -105,6 +112,7 @@ BOOL WINAPI OnControlWhileRaw(DWORD event) {
 
 bool GiveTerminalBack() {
   if (!modeActive.exchange(false)) return false;
+  cellsOutput.store(false);
   WriteAscii("\x1b[?2004l\x1b[?25h");
   if (altScreenOn) WriteAscii("\x1b[?1049l");
   ::SetConsoleMode(Input(), savedInputMode);
@@ -290,7 +298,13 @@ Result<void> EnterTerminalMode(const TerminalModes& modes) {
   ::SetConsoleCtrlHandler(OnControlWhileRaw, TRUE);
   const HANDLE out = Output();
   savedOutputMode = 0;
+  bool console = false;
   if (::GetConsoleMode(out, &savedOutputMode)) {
+    console = true;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (::GetConsoleScreenBufferInfo(out, &info)) {
+      defaultAttributes.store(info.wAttributes & (kCellForegroundMask | kCellBackgroundMask));
+    }
     // A console that cannot process escape sequences still gets them: some
     // (wine's, on a terminal) pass them through as they are.
     if (!::SetConsoleMode(
@@ -301,6 +315,7 @@ Result<void> EnterTerminalMode(const TerminalModes& modes) {
   savedOutputCodePage = ::GetConsoleOutputCP();
   ::SetConsoleOutputCP(CP_UTF8);
   altScreenOn = modes.altScreen;
+  cellsOutput.store(console);
   modeActive.store(true);
   InstallCrashHandlers();
   if (modes.altScreen) WriteBytes("\x1b[?1049h\x1b[H\x1b[2J");
@@ -329,6 +344,41 @@ std::unique_ptr<InputSource> StandardInput() {
 
 std::unique_ptr<InputSource> InputFromDescriptor(int fd) {
   return std::make_unique<HandleInput>(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+}
+
+bool TerminalTakesCells() { return cellsOutput.load() && !releasedForExit.load(); }
+
+std::uint16_t TerminalDefaultAttributes() { return defaultAttributes.load(); }
+
+void WriteTerminalCells(int row, std::span<const ConsoleCell> cells) {
+  if (!TerminalTakesCells() || cells.empty() || row < 0) return;
+  const HANDLE out = Output();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(out, &info)) return;
+  const int width = info.srWindow.Right - info.srWindow.Left + 1;
+  const int top = info.srWindow.Top + row;
+  if (top > info.srWindow.Bottom || width <= 0) return;
+  const auto count = static_cast<SHORT>(std::min<std::size_t>(cells.size(), width));
+  std::vector<CHAR_INFO> buffer(static_cast<std::size_t>(count));
+  for (SHORT i = 0; i < count; ++i) {
+    buffer[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
+    buffer[i].Attributes = cells[i].attributes;
+  }
+  SMALL_RECT region{info.srWindow.Left, static_cast<SHORT>(top),
+                    static_cast<SHORT>(info.srWindow.Left + count - 1), static_cast<SHORT>(top)};
+  ::WriteConsoleOutputW(out, buffer.data(), COORD{count, 1}, COORD{0, 0}, &region);
+}
+
+void PlaceTerminalCursor(int column, int row) {
+  if (!TerminalTakesCells()) return;
+  const HANDLE out = Output();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(out, &info)) return;
+  const auto x = static_cast<SHORT>(
+      std::clamp<int>(info.srWindow.Left + column, info.srWindow.Left, info.srWindow.Right));
+  const auto y = static_cast<SHORT>(
+      std::clamp<int>(info.srWindow.Top + row, info.srWindow.Top, info.srWindow.Bottom));
+  ::SetConsoleCursorPosition(out, COORD{x, y});
 }
 
 }  // namespace ondra::platform

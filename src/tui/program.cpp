@@ -1,11 +1,14 @@
 #include "tui/program.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <thread>
 
 #include "platform/console.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
+#include "tui/console_cells.h"
 #include "tui/executor.h"
 #include "tui/inbox.h"
 #include "tui/key_decoder.h"
@@ -80,6 +83,7 @@ struct Program::Loop {
       size = platform::GetTerminalSize();
     }
     out_ = options_.output;
+    cells_ = terminal_ && out_ == nullptr && options_.altScreen && platform::TerminalTakesCells();
     if (size.width > 0 && size.height > 0) inbox_->Post(WindowSizeMsg{size.width, size.height});
     reader_ = std::thread(ReadKeys, input_, inbox_, options_.escapeTimeout, terminal_);
     executor_.Start(model_.Init());
@@ -182,9 +186,30 @@ struct Program::Loop {
   void Draw() {
     dirty_ = false;
     if (!options_.render) return;
+    if (cells_) {
+      DrawCells();
+      return;
+    }
     std::string bytes = renderer_.Frame(model_.View());
     nextFrame_ = Clock::now() + kFrameInterval;
     Write(bytes);
+  }
+
+  // DrawCells writes the rows that changed, each as one row of cells.
+  void DrawCells() {
+    auto rows = renderer_.FrameRows(model_.View());
+    nextFrame_ = Clock::now() + kFrameInterval;
+    if (rows.empty()) return;
+    auto size = platform::GetTerminalSize();
+    const auto& lines = renderer_.lines();
+    const std::uint16_t defaults = platform::TerminalDefaultAttributes();
+    for (int row : rows) {
+      std::string_view line;
+      if (row < static_cast<int>(lines.size())) line = lines[static_cast<size_t>(row)];
+      platform::WriteTerminalCells(row, ConsoleCells(line, size.width, defaults));
+    }
+    // Where the escape-sequence frame leaves it: the start of its last line.
+    platform::PlaceTerminalCursor(0, std::max(0, static_cast<int>(lines.size()) - 1));
   }
 
   void Write(std::string_view bytes) {
@@ -208,6 +233,7 @@ struct Program::Loop {
   std::thread reader_;
   int signalId_ = 0;
   bool terminal_ = false;
+  bool cells_ = false;  // frames as console cells rather than escape sequences
   bool stopped_ = false;
   bool quit_ = false;
   bool dirty_ = true;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "tui/style/style.h"
 
 namespace ondra::tui {
@@ -54,13 +56,42 @@ std::string Renderer::MoveToTop() const {
   return out;
 }
 
-std::string Renderer::Frame(std::string_view view) {
+bool Renderer::Next(std::string_view view, std::vector<std::string>& next, bool& full) {
   auto raw = SplitLines(view);
   if (height_ > 0 && static_cast<int>(raw.size()) > height_) raw.resize(height_);
-  auto next = Layout(raw);
+  next = Layout(raw);
   rawLines_ = std::move(raw);
-  bool full = repaint_ || clear_ || !drawn_;
-  if (!full && next == lines_) return {};
+  full = repaint_ || clear_ || !drawn_;
+  return full || next != lines_;
+}
+
+void Renderer::Drawn(std::vector<std::string> next) {
+  lines_ = std::move(next);
+  drawn_ = true;
+  repaint_ = false;
+  clear_ = false;
+}
+
+std::vector<int> Renderer::FrameRows(std::string_view view) {
+  std::vector<std::string> next;
+  bool full = false;
+  if (!Next(view, next, full)) return {};
+  // A full frame blanks the whole window: cells hold what was drawn before.
+  size_t rows = std::max(next.size(), lines_.size());
+  if (full && height_ > 0) rows = std::max(rows, static_cast<size_t>(height_));
+  std::vector<int> changed;
+  for (size_t i = 0; i < rows; ++i) {
+    bool same = !full && i < next.size() && i < lines_.size() && lines_[i] == next[i];
+    if (!same) changed.push_back(static_cast<int>(i));
+  }
+  Drawn(std::move(next));
+  return changed;
+}
+
+std::string Renderer::Frame(std::string_view view) {
+  std::vector<std::string> next;
+  bool full = false;
+  if (!Next(view, next, full)) return {};
 
   std::string out;
   if (clear_) {
@@ -86,10 +117,7 @@ std::string Renderer::Frame(std::string_view view) {
     out += kEraseBelow;
     out += "\x1b[A";
   }
-  lines_ = std::move(next);
-  drawn_ = true;
-  repaint_ = false;
-  clear_ = false;
+  Drawn(std::move(next));
   return out;
 }
 

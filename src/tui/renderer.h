@@ -27,6 +27,11 @@ class Renderer {
   // Frame gives the bytes that turn the last frame into view; empty when
   // nothing changed.
   std::string Frame(std::string_view view);
+  // FrameRows is Frame for an output that is written a whole row of cells at
+  // a time (a Windows console; alternate screen only): the rows to write, in
+  // order, each an index into lines(), or past its end a row to blank. Empty
+  // when nothing changed.
+  std::vector<int> FrameRows(std::string_view view);
   // Finish gives the bytes that leave the cursor on the line below the last
   // frame (normal screen only; empty in the alternate screen).
   std::string Finish() const;
@@ -35,6 +40,9 @@ class Renderer {
 
  private:
   std::vector<std::string> Layout(std::vector<std::string> raw) const;
+  // Next lays out the view for the next frame; false when nothing changed.
+  bool Next(std::string_view view, std::vector<std::string>& next, bool& full);
+  void Drawn(std::vector<std::string> next);
   std::string MoveToTop() const;
 
   bool altScreen_;
