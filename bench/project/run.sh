@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # run.sh [BUILD_DIR]: times the project-folder start-up check against
-# sha256sum over the same files, and the extraction against unzip -q, on a
-# generated folder of the real project's size. Prints the ratios, and the
-# system calls each side makes (when strace is installed), with the machine.
+# sha256sum over the same files, the extraction against unzip -q, on a
+# generated folder of the real project's size, and the start of the program
+# itself (`ondra --version`) against `git --version`. Prints the ratios, and
+# the system calls each side makes (when strace is installed), with the
+# machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build/project}" && pwd)
 ninja -C "$build" bench_project_validate bench_project_unzip ondra_make_archive \
-  ondra_make_manifest >/dev/null
+  ondra_make_manifest ondra >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,20 +38,30 @@ hyperfine --warmup 3 --min-runs 20 --style basic --export-json "$work/extract.js
   -n ondra-unzip "$build/bench/project/bench_project_unzip $work/fixture.zip $work/out" \
   -n unzip "unzip -q $work/fixture.zip -d $work/out"
 
+# The program's own start: the dynamic loader maps and relocates every
+# shared library it links (libcurl's alone bring some forty) before main.
+hyperfine -N --warmup 5 --min-runs 30 --style basic --export-json "$work/start.json" \
+  -n ondra-version "$build/src/ondra --version" \
+  -n git-version "git --version"
+echo "shared libraries loaded: ondra $(ldd "$build/src/ondra" | grep -c '=>'), start-up check" \
+  "$(ldd "$build/bench/project/bench_project_validate" | grep -c '=>')," \
+  "git $(ldd "$(command -v git)" | grep -c '=>')"
+
 # The machine may be shared: beside the ratio of the medians, the ratio of
 # the fastest runs and of the CPU time (user + system) show the cost with
 # less of the others' noise.
-python3 - "$work/check.json" "$work/extract.json" <<'PY'
+python3 - "$work/check.json" "$work/extract.json" "$work/start.json" <<'PY'
 import json, sys
-def report(label, path, target):
+def report(label, path, target=None):
     ours, base = json.load(open(path))["results"]
     cpu = lambda r: r["user"] + r["system"]
     print(f"{label}: median {ours['median']*1e3:.1f} ms vs {base['command'].split()[0]} "
           f"{base['median']*1e3:.1f} ms, ratio {ours['median']/base['median']:.2f}; "
-          f"fastest {ours['min']/base['min']:.2f}; cpu {cpu(ours)/cpu(base):.2f} "
-          f"(target <= {target})")
+          f"fastest {ours['min']/base['min']:.2f}; cpu {cpu(ours)/cpu(base):.2f}"
+          + (f" (target <= {target})" if target else ""))
 report("start-up check", sys.argv[1], "0.60")
 report("extraction", sys.argv[2], "1.00")
+report("program start", sys.argv[3])
 PY
 
 # System calls, one run of each side, from this same fixture.

@@ -5,9 +5,13 @@
 #   (b) awk stamping every line with strftime
 #   (c) ts from moreutils
 #   (d) `ondra install params.json`, the simulator on PATH, output to /dev/null
-# Target: (d) at most half of (b).
+# once on a quiet machine and once with a shell busy-loop on one core (MODES
+# picks them: "quiet", "busy" or both, the default).
+# Targets: (d)/(b) at most 0.25 quiet, at most 0.50 busy.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=bench/busy.sh
+. "$root/bench/busy.sh"
 build=$(cd "${1:-$root/build/dev}" && pwd)
 lines=${2:-1000000}
 sim_dir=$build/tests/tools/sim
@@ -18,7 +22,7 @@ done
 command -v hyperfine >/dev/null || { echo "hyperfine is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'busy_stop; rm -rf "$work"' EXIT
 cd "$work"
 echo '{"primary_host":"host.invalid","release":"2025.8.0"}' > params.json
 export PATH="$sim_dir:$PATH" TARROW_SIM_SCENARIO=lines TARROW_SIM_LINES=$lines
@@ -42,15 +46,25 @@ names+=("ondra")
 
 args=()
 for i in "${!commands[@]}"; do args+=(--command-name "${names[$i]}" "${commands[$i]}"); done
-hyperfine --warmup 1 --runs "${RUNS:-5}" --export-json "$work/times.json" "${args[@]}"
-
-python3 - "$work/times.json" <<'PY'
+echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores"
+for mode in $(busy_modes); do
+  echo "== $mode (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
+  [ "$mode" = busy ] && busy_start
+  hyperfine --warmup 1 --runs "${RUNS:-5}" --style basic --export-json "$work/$mode.json" \
+    "${args[@]}"
+  busy_stop
+  python3 - "$work/$mode.json" "$mode" <<'PY'
 import json, sys
 times = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
+mode = sys.argv[2]
+target = 0.25 if mode == "quiet" else 0.50
 d = times["ondra"]
-print(f"\nondra install: {d:.3f} s for the lines; floor (simulator alone): {times['simulator']:.3f} s")
+print(f"\n[{mode}] ondra install: {d:.3f} s; awk {times['awk']:.3f} s; "
+      f"floor (simulator alone): {times['simulator']:.3f} s")
 for base in ("awk", "ts"):
     if base in times:
-        print(f"(d)/({'b' if base == 'awk' else 'c'}) ondra / {base}: {d / times[base]:.2f}")
-print("target: ondra / awk <= 0.50:", "met" if d / times["awk"] <= 0.5 else "NOT met")
+        print(f"[{mode}] ondra / {base}: {d / times[base]:.2f}")
+print(f"[{mode}] target ondra / awk <= {target:.2f}:",
+      "met" if d / times["awk"] <= target else "NOT met")
 PY
+done

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -25,7 +26,9 @@ namespace ondra::detail {
 // takes the slot in order and releases the sender by advancing the sequence
 // number. Neither side takes a lock, allocates (a slot keeps its storage for
 // the next value) or makes a system call while both run. A party whose wait
-// outlasts its spin parks on a futex word (std::atomic::wait).
+// outlasts its spin parks on a WakeSignal; it spins only while the other
+// party can act (see SpinWait), so on a busy machine the two take turns on
+// a core instead of spinning through each other's time slices.
 //
 // The fast paths publish and release with plain stores and read the other
 // side's parked count without ordering, so a wake-up can be missed in a
@@ -40,12 +43,26 @@ namespace ondra::detail {
 // After Close, receivers drain the published values. A sender that raced
 // the close and is still waiting moves the waiting values into leftovers
 // itself, where receivers find them: no sender is ever stranded.
+//
+// The same ring serves a buffered channel of larger capacity (one slot per
+// value it holds): a sender then returns as soon as its value is published,
+// so a burst of values crosses to the receiver without a thread switch per
+// value, and it waits only for a free slot; a sender waiting for one when the
+// channel closes fails.
 template <typename T>
 class Rendezvous {
  public:
-  Rendezvous() {
-    for (std::uint64_t i = 0; i < kSlots; ++i) slots_[i].sequence.store(i);
+  // capacity: 0 for the unbuffered channel, else the values it holds.
+  explicit Rendezvous(std::size_t capacity = 0)
+      : buffered_(capacity > 0),
+        slotCount_(capacity > 0 ? capacity : kRendezvousSlots),
+        slots_(std::make_unique<Slot[]>(slotCount_)) {
+    for (std::uint64_t i = 0; i < slotCount_; ++i) slots_[i].sequence.store(i);
   }
+
+  // The smallest capacity a buffered ring can have: a slot's states must not
+  // collide with those of the next position that shares it.
+  static constexpr std::size_t kMinCapacity = 4;
   Rendezvous(const Rendezvous&) = delete;
   Rendezvous& operator=(const Rendezvous&) = delete;
 
@@ -53,18 +70,27 @@ class Rendezvous {
   // given; false when the channel is already closed.
   bool Send(T* moveFrom, const T* copyFrom) {
     if (closed_.load(std::memory_order_acquire)) return false;
-    std::uint64_t position = ClaimSlot();
-    Slot& slot = slots_[position % kSlots];
+    std::uint64_t position = 0;
+    if (!ClaimSlot(position)) return false;
+    Slot& slot = slots_[position % slotCount_];
     if (moveFrom != nullptr) {
       slot.value.Put(std::move(*moveFrom));
     } else {
       slot.value.Put(*copyFrom);
     }
     slot.sequence.store(position + 1, std::memory_order_release);
+    if (buffered_) {
+      // A receiver that parked as this value was published is woken by the
+      // next send, the close, or here when it already counts itself parked.
+      if (SomeParked(parkedReceivers_)) Wake(receiverSignal_);
+      return true;
+    }
     if (parkedReceivers_.load(std::memory_order_relaxed) > 0) Wake(receiverSignal_);
-    PrepareToWrite(slots_[(position + 1) % kSlots]);
+    PrepareToWrite(slots_[(position + 1) % slotCount_]);
     auto taken = [&] { return slot.sequence.load(std::memory_order_acquire) != position + 1; };
-    if (!senderSpin_.Until(taken)) ParkSenderUntil(taken, /*published=*/true);
+    // A parked receiver takes nothing before it has been woken and scheduled.
+    auto receiverParked = [&] { return parkedReceivers_.load(std::memory_order_relaxed) > 0; };
+    if (!senderSpin_.Until(taken, receiverParked)) ParkSenderUntil(taken, /*published=*/true);
     return true;
   }
 
@@ -96,13 +122,14 @@ class Rendezvous {
   }
 
  private:
-  static constexpr std::uint64_t kSlots = 16;
+  static constexpr std::uint64_t kRendezvousSlots = 16;
   static constexpr std::uint64_t kTaken = 2;
 
   // A slot is free for the sender at position p when its sequence is p,
   // published when it is p + 1, taken by a receiver that is still copying
-  // the value out at p + kTaken and free again (for p + kSlots) after that.
-  // Positions that share a slot differ by kSlots, so these never collide.
+  // the value out at p + kTaken and free again after that, for the position
+  // one slot count later. Positions that share a slot differ by the slot
+  // count (more than kTaken), so these never collide.
   // Aligned to a pair of cache lines, which processors fetch together.
   struct alignas(128) Slot {
     std::atomic<std::uint64_t> sequence{0};
@@ -114,23 +141,28 @@ class Rendezvous {
     bool finished = false;  // closed and nothing left
   };
 
-  std::uint64_t ClaimSlot() {
-    std::uint64_t position = enqueue_.load(std::memory_order_relaxed);
+  // ClaimSlot finds the position of a free slot and claims it; false when a
+  // buffered channel closed while this sender waited for one.
+  bool ClaimSlot(std::uint64_t& position) {
+    position = enqueue_.load(std::memory_order_relaxed);
     while (true) {
-      Slot& slot = slots_[position % kSlots];
+      Slot& slot = slots_[position % slotCount_];
       auto difference =
           static_cast<std::int64_t>(slot.sequence.load(std::memory_order_acquire) - position);
       if (difference == 0) {
         if (enqueue_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
-          return position;
+          return true;
         }
       } else if (difference < 0) {
-        // Every slot holds a waiting sender's value.
+        // Every slot holds a value: a waiting sender's, or one the buffer
+        // holds.
         auto freed = [&] {
           return static_cast<std::int64_t>(slot.sequence.load(std::memory_order_acquire) -
-                                           position) >= 0;
+                                           position) >= 0 ||
+                 (buffered_ && closed_.load());
         };
         if (!senderSpin_.Until(freed)) ParkSenderUntil(freed, /*published=*/false);
+        if (buffered_ && closed_.load()) return false;
         position = enqueue_.load(std::memory_order_relaxed);
       } else {
         position = enqueue_.load(std::memory_order_relaxed);
@@ -152,7 +184,7 @@ class Rendezvous {
   // leftovers wait, or the channel closed.
   bool Ready() const {
     std::uint64_t position = dequeue_.load(std::memory_order_relaxed);
-    return slots_[position % kSlots].sequence.load(std::memory_order_acquire) == position + 1 ||
+    return slots_[position % slotCount_].sequence.load(std::memory_order_acquire) == position + 1 ||
            hasLeftovers_.load(std::memory_order_acquire) || closed_.load(std::memory_order_acquire);
   }
 
@@ -162,7 +194,7 @@ class Rendezvous {
     }
     std::uint64_t position = dequeue_.load(std::memory_order_relaxed);
     while (true) {
-      Slot& slot = slots_[position % kSlots];
+      Slot& slot = slots_[position % slotCount_];
       std::uint64_t sequence = slot.sequence.load(std::memory_order_acquire);
       auto difference = static_cast<std::int64_t>(sequence - (position + 1));
       if (difference == 0) {
@@ -184,7 +216,7 @@ class Rendezvous {
   T TakeFrom(Slot& slot, std::uint64_t position) {
     slot.sequence.store(position + kTaken, std::memory_order_release);
     T value = slot.value.Take();
-    slot.sequence.store(position + kSlots, std::memory_order_release);
+    slot.sequence.store(position + slotCount_, std::memory_order_release);
     // One wake-up, once the slot is free, serves both a parked sender of
     // this value and one waiting for a free slot.
     if (parkedSenders_.load(std::memory_order_relaxed) > 0) Wake(senderSignal_);
@@ -245,14 +277,14 @@ class Rendezvous {
     while (true) {
       std::uint64_t position = dequeue_.load();
       if (enqueue_.load() == position) break;
-      Slot& slot = slots_[position % kSlots];
+      Slot& slot = slots_[position % slotCount_];
       if (slot.sequence.load(std::memory_order_acquire) != position + 1 ||
           !dequeue_.compare_exchange_weak(position, position + 1)) {
         CpuRelax();
         continue;
       }
       leftovers_.push_back(slot.value.Take());
-      slot.sequence.store(position + kSlots, std::memory_order_release);
+      slot.sequence.store(position + slotCount_, std::memory_order_release);
     }
     hasLeftovers_.store(!leftovers_.empty(), std::memory_order_release);
     Wake(senderSignal_);
@@ -267,14 +299,17 @@ class Rendezvous {
 
   static void Wake(WakeSignal& signal) { signal.Bump(); }
 
-  Slot slots_[kSlots];
+  const bool buffered_;
+  const std::uint64_t slotCount_;
+  std::unique_ptr<Slot[]> slots_;
   // Senders' and receivers' positions, each on its own cache line.
   alignas(64) std::atomic<std::uint64_t> enqueue_{0};
   alignas(64) std::atomic<std::uint64_t> dequeue_{0};
   // Read on every hand-off, written only when a party parks or the channel
-  // closes.
+  // closes; each on its own line, since a buffered sender reads the
+  // receivers' count by a read-modify-write on every value.
   alignas(64) std::atomic<int> parkedReceivers_{0};
-  std::atomic<int> parkedSenders_{0};
+  alignas(64) std::atomic<int> parkedSenders_{0};
   std::atomic<bool> closed_{false};
   std::atomic<bool> hasLeftovers_{false};
   alignas(64) WakeSignal receiverSignal_;

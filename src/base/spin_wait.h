@@ -20,25 +20,34 @@ inline void CpuRelax() {
 // depending on the processor, and a spin shorter than one hand-off between
 // cores (a few hundred nanoseconds) would always end in parking.
 //
+// A spin pays only while the other party runs on another core. It ends at
+// once when the other party is parked (it cannot act before it is woken), and
+// when this thread finds it was taken off its core in the middle of the spin
+// (the clock jumped between two reads): the machine then has more runnable
+// threads than cores, the other party may well be the one waiting for this
+// core, and every further pause takes time from it. It never yields: on a
+// busy machine a yield hands a whole time slice to another program.
+//
 // How long it spins adapts to what spinning achieved lately, like an
 // adaptive mutex: a wait that spinning ended lengthens the next spin, a spin
-// that ended in parking halves it. While values flow the spin covers every
-// hand-off; when the other party goes quiet a waiting party soon spins only
-// a few microseconds before it parks, instead of stealing a busy machine's
-// cores. It never yields: there a yield can cost a whole time slice.
+// that ended in parking halves it, and a spin cut short by this thread's own
+// preemption drops to the shortest. While values flow between two running
+// parties the spin covers every hand-off; when the other party goes quiet or
+// the machine is busy, a waiting party soon parks after about a microsecond.
 //
 // Each party has its own SpinWait on its own cache line, so adapting never
 // bounces a line between the parties.
 class alignas(64) SpinWait {
  public:
   // Until spins until ready() holds and tells whether it did before the
-  // budget ran out.
-  template <typename Ready>
-  bool Until(Ready ready) {
+  // budget ran out or peerParked() held.
+  template <typename Ready, typename PeerParked>
+  bool Until(Ready ready, PeerParked peerParked) {
     if (ready()) return true;
     auto limit = limit_.load(std::memory_order_relaxed);
-    auto deadline = Clock::now() + std::chrono::nanoseconds(limit);
-    do {
+    auto last = Clock::now();
+    auto deadline = last + std::chrono::nanoseconds(limit);
+    while (true) {
       for (int i = 0; i < kPausesPerClockRead; ++i) {
         CpuRelax();
         if (ready()) {
@@ -46,22 +55,37 @@ class alignas(64) SpinWait {
           return true;
         }
       }
-    } while (Clock::now() < deadline);
+      auto now = Clock::now();
+      if (now - last > kPreempted) {
+        Adapt(limit, kMinSpin);
+        return false;
+      }
+      if (now >= deadline || peerParked()) break;
+      last = now;
+    }
     Adapt(limit, std::max(kMinSpin, limit / 2));
     return false;
   }
 
+  template <typename Ready>
+  bool Until(Ready ready) {
+    return Until(ready, [] { return false; });
+  }
+
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr long kMinSpin = 4'000;  // nanoseconds
-  static constexpr long kMaxSpin = 64'000;
+  static constexpr long kMinSpin = 1'000;  // nanoseconds
+  static constexpr long kMaxSpin = 32'000;
   static constexpr int kPausesPerClockRead = 8;
+  // A gap between two clock reads this long means the thread was off its
+  // core; eight pauses take well under a microsecond on any processor.
+  static constexpr auto kPreempted = std::chrono::microseconds(20);
 
   void Adapt(long was, long now) {
     if (now != was) limit_.store(now, std::memory_order_relaxed);
   }
 
-  std::atomic<long> limit_{16'000};
+  std::atomic<long> limit_{8'000};
 };
 
 }  // namespace ondra

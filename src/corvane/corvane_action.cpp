@@ -48,6 +48,12 @@ const PlanAction* FindAction(std::string_view action) {
 
 std::atomic<bool> toolColours{false};
 
+// Lines the runner holds while the log writes: a plan's lines then cross
+// from the reader to the log in bursts, not one thread switch per line, which
+// is what a hand-off costs when the machine is busy and the two threads share
+// a core.
+constexpr std::size_t kPlanLineBuffer = 1024;
+
 std::vector<std::string> PlanArguments(const PlanAction& action, std::string compactParams,
                                        const std::vector<std::string>& toolArgs) {
   std::vector<std::string> args{"plan", "run", std::string(action.plan), "--params",
@@ -126,7 +132,7 @@ Result<> RunCORVANEAction(const std::string& action, const utils::PlanParams& pa
   }
   auto args = PlanArguments(*planAction, params.compact, toolArgs);
   const auto secrets = utils::SecretsOfArguments(args);
-  auto run = utils::ExecTarrowCommand(std::move(args));
+  auto run = utils::ExecTarrowCommand(std::move(args), kPlanLineBuffer);
   if (!run) {
     log::Debug("{}: {}", failure, run.error().message());
     return Fail(RunFailure(failure, platform::kExitCodeNeverStarted));

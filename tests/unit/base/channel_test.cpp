@@ -101,7 +101,8 @@ TEST_P(ChannelCapacity, LongAndShortTextsArriveWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unbuffered, ChannelCapacity, testing::Values(0));
-INSTANTIATE_TEST_SUITE_P(Buffered, ChannelCapacity, testing::Values(1, 16));
+// 1: the queue behind a mutex; 16 and 1024: the ring.
+INSTANTIATE_TEST_SUITE_P(Buffered, ChannelCapacity, testing::Values(1, 16, 1024));
 
 TEST(Channel, UnbufferedSendWaitsForTheReceiver) {
   Channel<int> channel(0);
@@ -132,11 +133,14 @@ TEST(Channel, UnbufferedSenderCaughtByCloseReturnsAndItsValueStaysReceivable) {
   EXPECT_FALSE(channel.Receive().has_value());
 }
 
-TEST(Channel, UnbufferedHandOffsSurvivePartiesParkingInTurn) {
+// The ring, unbuffered and buffered.
+class RingCapacity : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(RingCapacity, HandOffsSurvivePartiesParkingInTurn) {
   // Each side now and then pauses past the other's spin, so both park and
   // wake many times; a lost wake-up would hang here until the test times out.
   constexpr int kValues = 3000;
-  Channel<int> channel(0);
+  Channel<int> channel(GetParam());
   auto pause = [] {
     auto until = std::chrono::steady_clock::now() + 300us;
     while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
@@ -157,22 +161,46 @@ TEST(Channel, UnbufferedHandOffsSurvivePartiesParkingInTurn) {
   EXPECT_EQ(expected, kValues);
 }
 
-TEST(Channel, BufferedSendBlocksOnlyWhenFull) {
-  Channel<int> channel(2);
-  EXPECT_TRUE(channel.Send(1));
-  EXPECT_TRUE(channel.Send(2));
+INSTANTIATE_TEST_SUITE_P(Ring, RingCapacity, testing::Values(0, 8, 64));
+
+// Small buffered channels (the queue behind a mutex) and larger ones (the
+// ring) alike.
+class BufferedCapacity : public testing::TestWithParam<int> {};
+
+TEST_P(BufferedCapacity, SendBlocksOnlyWhenFull) {
+  const int capacity = GetParam();
+  Channel<int> channel(static_cast<std::size_t>(capacity));
+  for (int i = 1; i <= capacity; ++i) EXPECT_TRUE(channel.Send(i));
   std::atomic<bool> returned{false};
   std::thread sender([&] {
-    channel.Send(3);
+    channel.Send(capacity + 1);
     returned = true;
   });
   EXPECT_FALSE(WaitUntil([&] { return returned.load(); }, 100ms));
   EXPECT_EQ(channel.Receive(), 1);
   EXPECT_TRUE(WaitUntil([&] { return returned.load(); }, 5s));
   sender.join();
-  EXPECT_EQ(channel.Receive(), 2);
-  EXPECT_EQ(channel.Receive(), 3);
+  for (int i = 2; i <= capacity + 1; ++i) EXPECT_EQ(channel.Receive(), i);
+  EXPECT_FALSE(channel.TryReceive().has_value());
 }
+
+TEST_P(BufferedCapacity, CloseReleasesABlockedSender) {
+  const int capacity = GetParam();
+  Channel<int> full(static_cast<std::size_t>(capacity));
+  for (int i = 1; i <= capacity; ++i) full.Send(i);
+  std::atomic<int> sendResult{-1};
+  std::thread sender([&] { sendResult = full.Send(0) ? 1 : 0; });
+  EXPECT_FALSE(WaitUntil([&] { return sendResult.load() != -1; }, 50ms));
+  full.Close();
+  sender.join();
+  EXPECT_EQ(sendResult, 0) << "a sender blocked on a full channel fails when it closes";
+  for (int i = 1; i <= capacity; ++i) {
+    EXPECT_EQ(full.Receive(), i) << "values sent before the close stay receivable";
+  }
+  EXPECT_FALSE(full.Receive().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffered, BufferedCapacity, testing::Values(1, 2, 8, 64));
 
 TEST(Channel, CloseReleasesBlockedParties) {
   Channel<int> full(1);
@@ -194,8 +222,8 @@ TEST(Channel, CloseReleasesBlockedParties) {
   EXPECT_FALSE(full.Receive().has_value());
 }
 
-TEST(Channel, TryReceiveAndReceiveWithoutParkingNeverBlock) {
-  Channel<int> channel(1);
+TEST_P(BufferedCapacity, TryReceiveAndReceiveWithoutParkingNeverBlock) {
+  Channel<int> channel(static_cast<std::size_t>(GetParam()));
   EXPECT_FALSE(channel.TryReceive().has_value());
   EXPECT_FALSE(channel.ReceiveWithoutParking().has_value());
   channel.Send(5);
