@@ -118,7 +118,9 @@ TEST_P(Completion, OffersWhatFitsWhereTheCursorIs) {
     const Words& got = candidates[i];
     std::string shown;
     for (const auto& word : got) shown += word + " ";
-    if (c.nothing) EXPECT_TRUE(got.empty()) << shell << ": \"" << c.line << "\" offers " << shown;
+    if (c.nothing) {
+      EXPECT_TRUE(got.empty()) << shell << ": \"" << c.line << "\" offers " << shown;
+    }
     for (const auto& word : c.offered) {
       EXPECT_TRUE(got.contains(word))
           << shell << ": \"" << c.line << "\" does not offer " << word << "; offers " << shown;
