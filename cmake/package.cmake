@@ -8,8 +8,11 @@ set(files ${CMAKE_BINARY_DIR}/install_files)
 find_program(ONDRA_GZIP gzip REQUIRED)
 
 install(TARGETS ondra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README a user of the package reads; the tree's own README.md is the
+# developer's (building, tests, benchmarks) and stays in the tree.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/README.user.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The release history, in Debian's changelog form, compressed as Debian
 # keeps it: best compression, and no name or time in the gzip header, so two

@@ -7,10 +7,16 @@
 // Input: byte 0 picks how the value opens after the key; the rest is split at
 // the first 0 byte into the text before the key and the text after the
 // password.
+//
+// And of the line masker: the password spelt with JSON escapes picked by
+// byte 0 (each character as itself or as "\u00XX", Go's way for '&'), then
+// quoted inside JSON strings up to twice, between the same two texts, is
+// in no decoding of the masked line as deep as the masker reads.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +149,63 @@ void CheckArguments(const std::string& text, const std::string& before) {
   if (masked[6] != params || masked[8] != "--params=" + params) __builtin_trap();
 }
 
+// One round of JSON escape decoding wherever escapes stand: the oracle for
+// what a reader of the line may turn it into. Lone surrogates stay escaped.
+std::string DecodeOnce(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    static constexpr std::string_view kShort = "\"\\/bfnrt", kMeaning = "\"\\/\b\f\n\r\t";
+    if (auto which = kShort.find(text[i + 1]); which != std::string_view::npos) {
+      out += kMeaning[which];
+      ++i;
+      continue;
+    }
+    // A \u escape, or a surrogate pair, is decoded by the library itself.
+    for (std::size_t length : {12u, 6u}) {
+      if (i + length > text.size() || text[i + 1] != 'u') continue;
+      json decoded = json::parse("\"" + text.substr(i, length) + "\"", nullptr, false);
+      if (decoded.is_string()) {
+        out += decoded.get_ref<const std::string&>();
+        i += length - 1;
+        goto next;
+      }
+    }
+    out += text[i];
+  next:;
+  }
+  return out;
+}
+
+std::string EscapeInString(const std::string& text) {
+  std::string quoted = json(text).dump();
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+void CheckLine(const std::string& before, const std::string& after, uint8_t pick) {
+  const std::string password(kPlantedPassword);
+  std::string spelt;
+  for (std::size_t i = 0; i < password.size(); ++i) {
+    if ((pick >> (i % 6)) & 1) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(password[i]));
+      spelt += escaped;
+    } else {
+      spelt += password[i];
+    }
+  }
+  for (int level = 0; level < pick >> 6 && level < 2; ++level) spelt = EscapeInString(spelt);
+  std::string line = before + spelt + after;
+  std::string view = ondra::utils::MaskKnownSecrets(line, ondra::utils::SecretForms(password));
+  for (int round = 0; round <= 4; ++round) {
+    if (view.find(password) != std::string::npos) __builtin_trap();
+    view = DecodeOnce(view);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -156,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      std::string(kPlantedPassword) + after;
   CheckParams(text);
   CheckArguments(text, before);
+  CheckLine(before, after, data[0]);
   return 0;
 }

@@ -55,6 +55,18 @@ if readelf --section-headers "$ondra" | grep -q -E '\.(symtab|debug_)'; then
 fi
 zcat "$unpacked/usr/share/doc/ondra/changelog.gz" | head -1 | grep -q "^ondra ($version) " ||
   fail "the changelog's first entry is not $version"
+# The README shipped is the user's, not the tree's developer README.
+cmp -s "$unpacked/usr/share/doc/ondra/README.md" "$root/packaging/README.user.md" ||
+  fail "/usr/share/doc/ondra/README.md is not packaging/README.user.md"
+for developer_word in 'scripts/build.sh' 'bench/' 'ctest'; do
+  if grep -qF "$developer_word" "$unpacked/usr/share/doc/ondra/README.md"; then
+    fail "the shipped README speaks of $developer_word, which only the source tree has"
+  fi
+done
+for command in install upgrade convert backup restore check; do
+  grep -q "ondra $command" "$unpacked/usr/share/doc/ondra/README.md" ||
+    fail "the shipped README does not name ondra $command"
+done
 # Run where nothing is in the way: help and version touch no file.
 cd "$unpacked"
 [ "$("$ondra" --version)" = "ondra version v$version" ] || fail "ondra --version: $("$ondra" --version)"

@@ -71,7 +71,7 @@ Result<> Check(Command& command, const std::vector<std::string>& args) {
   request.sshPort = *port;
   if (!args.empty()) {
     request.paramsName = "Parameters file " + QuotedName(args.front());
-    auto content = getParmsContent(args);
+    auto content = getParmsContent(args, "check");
     if (content) {
       request.params = std::move(*content);
     } else {

@@ -36,6 +36,9 @@ struct Command {
   Action run;
   bool silenceUsage = true;  // no usage after a mistake on its command line
   ArgCount args;             // positional arguments it accepts; any by default
+  // The argument of `use` is needed although the parser lets it be left out
+  // (the command then says what is missing): the manual shows it required.
+  bool argumentNeeded = false;
   std::vector<Option> options;
   // What the command line gave the options, by name: a switch given reads
   // "true"; an option not given is absent.

@@ -61,16 +61,20 @@ std::string RoffParagraphs(std::string_view text, std::string_view paragraph) {
 }
 
 // "install [parameters.json]" as "\fBinstall\fR [\fIparameters.json\fR]":
-// the name in bold, each argument in italics.
-std::string RoffUseLine(const std::string& use) {
+// the name in bold, each argument in italics; without the brackets when
+// the argument is needed.
+std::string RoffUseLine(const Command& command) {
+  const std::string& use = command.use;
   size_t space = use.find(' ');
   std::string out = "\\fB" + RoffText(use.substr(0, space), true) + "\\fR";
   if (space == std::string::npos) return out;
+  const std::string open = command.argumentNeeded ? "" : "[";
+  const std::string close = command.argumentNeeded ? "" : "]";
   for (char c : use.substr(space)) {
     if (c == '[') {
-      out += "[\\fI";
+      out += open + "\\fI";
     } else if (c == ']') {
-      out += "\\fR]";
+      out += "\\fR" + close;
     } else {
       out += RoffText(std::string(1, c), true);
     }
@@ -102,8 +106,7 @@ std::string SynopsisSection(const std::vector<Command>& commands) {
   std::string out = ".SH SYNOPSIS\n";
   out += fmt::format("\\fB{}\\fR [\\fIoptions\\fR]\n", root);
   for (size_t i = 1; i < commands.size(); ++i) {
-    out +=
-        fmt::format(".br\n\\fB{}\\fR {} [\\fIoptions\\fR]\n", root, RoffUseLine(commands[i].use));
+    out += fmt::format(".br\n\\fB{}\\fR {} [\\fIoptions\\fR]\n", root, RoffUseLine(commands[i]));
   }
   out += fmt::format(".br\n\\fB{}\\fR \\fBcompletion\\fR \\fIshell\\fR\n", root);
   out += fmt::format(".br\n\\fB{}\\fR \\fBhelp\\fR [\\fIcommand\\fR]\n", root);
@@ -137,7 +140,7 @@ std::string CommandsSection(const std::vector<Command>& commands) {
     const Command& command = commands[i];
     const std::string& text =
         command.longDescription.empty() ? command.shortDescription : command.longDescription;
-    out += ManEntry(RoffUseLine(command.use),
+    out += ManEntry(RoffUseLine(command),
                     RoffParagraphs(text, "PP") + CommandOptions(command.options));
   }
   out +=
@@ -224,11 +227,16 @@ password in it is encrypted with the session key.
 The session key, made on first use (folder 0700, file 0600).
 .TP
 .B data/
-The parameters of every wizard run, as
-.BI success_ run _ YYYYMMDD_HHMMSS .json
+The parameters of every wizard run (folder 0700, files 0600), named after
+its outcome, the run and the time it started: an installation's as
+.BI success_install_ YYYYMMDD_HHMMSS .json
 or
-.BI fail_ run _ YYYYMMDD_HHMMSS .json
-(folder 0700, files 0600): a plan command takes such a file.
+.BI fail_install_ YYYYMMDD_HHMMSS .json\fR,
+an upgrade's and a conversion's likewise with
+.B upgrade
+and
+.BR convert .
+A plan command takes such a file.
 .TP
 .BI OndraLog_ YYYYMMDD_HHMMSS .log
 The log of a wizard run (and its debug log with

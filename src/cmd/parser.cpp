@@ -9,6 +9,7 @@
 
 #include "cmd/command_line.h"
 #include "cmd/root.h"
+#include "cmd/utils.h"
 
 namespace ondra::cmd {
 namespace {
@@ -191,9 +192,16 @@ Result<> ExecuteCommandSet(const std::string& version, std::vector<Command>& com
         return {};
       }
     }
-    if (!helpTopic.empty()) std::cout << "Unknown help topic \"" << helpTopic << "\".\n";
-    std::cout << app.help();
-    return {};
+    if (helpTopic.empty()) {
+      std::cout << app.help();
+      return {};
+    }
+    // Help on something that is not a command answers nothing that was
+    // asked: the commands there are go with the error, not to the output.
+    // The root's own page: app.help() would show the help command's, as
+    // it was the one chosen.
+    std::cerr << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+    return Fail("unknown help topic " + QuotedName(helpTopic));
   }
   for (size_t i = 1; i < commands.size(); ++i) {
     if (apps[i]->parsed()) {

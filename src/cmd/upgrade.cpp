@@ -6,6 +6,7 @@
 #include "cmd/root.h"
 #include "cmd/utils.h"
 #include "corvane/corvane_action.h"
+#include "utils/clean_string.h"
 #include "utils/compact_json.h"
 #include "utils/exec_tarrow_command.h"
 #include "utils/inventory.h"
@@ -62,6 +63,17 @@ std::string ResultLine(const std::vector<std::string>& lines) {
   return "";
 }
 
+// The status as it may be shown on one line of a terminal: the tool's own
+// text, without colours or line breaks, cut to a readable length.
+std::string ShownStatus(std::string_view status) {
+  constexpr std::size_t kShown = 80;
+  std::string shown = utils::cleanString(status);
+  if (shown.size() <= kShown) return shown;
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "…";
+}
+
 Result<> CheckVersion(const std::string& requested, const std::string& installed) {
   auto wanted = SemVer::Parse(requested);
   if (!wanted)
@@ -108,6 +120,14 @@ Result<> UpgradeCheck(const utils::PlanParams& params, const std::vector<std::st
   // password written with escapes.
   auto summary = utils::FromPlanOutput(ResultLine(lines), secrets);
   if (!summary) log::Fatal("{}", summary.error().message());
+  // A result that is not a success carries no installation to judge: its
+  // value is whatever the task had when it gave up.
+  if (summary->status != "success") {
+    return Fail(
+        fmt::format("corvane upgrade failed: the summary did not succeed: its result has "
+                    "the status \"{}\"",
+                    ShownStatus(summary->status)));
+  }
   if (summary->value.convert_required) {
     log::Info(
         "Upgrading your installation requires converting its configuration for compatibility "
@@ -120,7 +140,7 @@ Result<> UpgradeCheck(const utils::PlanParams& params, const std::vector<std::st
 }
 
 Result<> Upgrade(const std::vector<std::string>& args) {
-  auto text = getParmsContent(args);
+  auto text = getParmsContent(args, "upgrade");
   if (!text) return Fail(text.error());
   auto toolArgs = ParseTarrowArgs();
   auto params = utils::ReadPlanParams(*text);

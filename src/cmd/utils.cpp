@@ -79,8 +79,14 @@ Result<> PreRun(Command& command, const std::vector<std::string>&) {
   return {};
 }
 
-Result<std::string> getParmsContent(const std::vector<std::string>& args) {
-  if (args.empty()) return Fail("no arguments provided");
+Result<std::string> getParmsContent(const std::vector<std::string>& args,
+                                    std::string_view command) {
+  if (args.empty()) {
+    return Fail(fmt::format(
+        "no arguments provided: name the parameters file (a JSON object of the answers, such as "
+        "a record the wizard keeps under data/), as in: ondra {} parameters.json",
+        command));
+  }
   const std::string& path = args.front();
   utils::FileSystem& files = utils::RealFileSystem();
   if (auto missing = files.NotExistError(path)) {
@@ -136,12 +142,13 @@ Command PlanCommand(std::string use, std::string shortDescription, std::string l
   command.shortDescription = std::move(shortDescription);
   command.longDescription = std::move(longDescription);
   command.preRun = PreRun;
+  command.argumentNeeded = true;
   command.run = [run](Command&, const std::vector<std::string>& args) { return run(args); };
   return command;
 }
 
 Result<> RunPlanFromFile(const std::string& action, const std::vector<std::string>& args) {
-  auto params = getParmsContent(args);
+  auto params = getParmsContent(args, action);
   if (!params) return Fail(params.error());
   return corvane::RunCORVANEAction(action, *params, ParseTarrowArgs());
 }

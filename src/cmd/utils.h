@@ -25,10 +25,11 @@ Result<> PreRunWizard(Command& command, const std::vector<std::string>& args);
 Result<> PreRun(Command& command, const std::vector<std::string>& args);
 
 // getParmsContent reads the parameters file named by the first argument,
-// without a leading UTF-8 byte-order mark. Errors: "no arguments provided",
-// "file does not exist: \"<name>\"", "error reading file \"<name>\"" (the
-// name with its control characters spelt out).
-Result<std::string> getParmsContent(const std::vector<std::string>& args);
+// without a leading UTF-8 byte-order mark. Errors: "no arguments provided"
+// followed by how to name the file to the command, "file does not exist:
+// \"<name>\"", "error reading file \"<name>\"" (the name with its control
+// characters spelt out).
+Result<std::string> getParmsContent(const std::vector<std::string>& args, std::string_view command);
 
 // QuotedName is a file name as the user typed it, quoted, with control
 // characters spelt out so that none reaches the terminal.

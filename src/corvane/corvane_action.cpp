@@ -92,10 +92,7 @@ void LogToolOutput(Channel<std::string>& lines, const std::vector<std::string>& 
     // Most lines hold neither a secret nor a colour and are logged uncopied.
     std::string_view shown = *line;
     std::string changed;
-    auto holds = [&shown](const std::string& secret) {
-      return shown.find(secret) != std::string_view::npos;
-    };
-    if (std::any_of(secrets.begin(), secrets.end(), holds)) {
+    if (utils::MayHoldSecret(shown, secrets)) {
       changed = utils::MaskKnownSecrets(shown, secrets);
       shown = changed;
     }

@@ -20,7 +20,50 @@ struct PendingLookup {
   std::optional<Result<std::vector<std::string>>> answer;
 };
 
+struct SocketError {
+  long code;
+  const char* name;
+  const char* words;
+};
+
+constexpr SocketError kSocketErrors[] = {
+    {10004, "WSAEINTR", "the call was interrupted"},
+    {10013, "WSAEACCES", "permission denied"},
+    {10024, "WSAEMFILE", "too many open sockets"},
+    {10035, "WSAEWOULDBLOCK", "the operation would block"},
+    {10036, "WSAEINPROGRESS", "an operation is already in progress"},
+    {10038, "WSAENOTSOCK", "not a socket"},
+    {10047, "WSAEAFNOSUPPORT", "address family not supported"},
+    {10048, "WSAEADDRINUSE", "address already in use"},
+    {10049, "WSAEADDRNOTAVAIL", "address not available"},
+    {10050, "WSAENETDOWN", "the network is down"},
+    {10051, "WSAENETUNREACH", "network unreachable"},
+    {10052, "WSAENETRESET", "the network dropped the connection"},
+    {10053, "WSAECONNABORTED", "connection aborted"},
+    {10054, "WSAECONNRESET", "connection reset by the other side"},
+    {10055, "WSAENOBUFS", "no buffer space available"},
+    {10060, "WSAETIMEDOUT", "connection timed out"},
+    {10061, "WSAECONNREFUSED", "connection refused"},
+    {10064, "WSAEHOSTDOWN", "host is down"},
+    {10065, "WSAEHOSTUNREACH", "no route to host"},
+    {10091, "WSASYSNOTREADY", "the network subsystem is not ready"},
+    {10093, "WSANOTINITIALISED", "the network was not started"},
+    {11001, "WSAHOST_NOT_FOUND", "host not found"},
+    {11002, "WSATRY_AGAIN", "the name server did not answer; try again later"},
+    {11003, "WSANO_RECOVERY", "the name server failed"},
+    {11004, "WSANO_DATA", "the name has no address"},
+};
+
 }  // namespace
+
+std::string SocketErrorWords(long code) {
+  for (const SocketError& known : kSocketErrors) {
+    if (known.code == code) {
+      return std::string(known.words) + " (" + known.name + " " + std::to_string(code) + ")";
+    }
+  }
+  return "";
+}
 
 Result<std::vector<std::string>> LookupHostWithin(const std::string& host,
                                                   std::chrono::milliseconds limit) {

@@ -12,6 +12,13 @@
 namespace ondra::platform {
 namespace {
 
+// A socket error in words: ours for the socket codes, whose wording the
+// system's message table may lack, the system's for any other.
+std::string SocketErrorText(DWORD code) {
+  std::string words = SocketErrorWords(static_cast<long>(code));
+  return words.empty() ? SystemErrorText(code) : words;
+}
+
 Result<std::string> ComputerName(COMPUTER_NAME_FORMAT format) {
   DWORD size = 0;
   ::GetComputerNameExW(format, nullptr, &size);
@@ -50,7 +57,7 @@ Result<std::vector<std::string>> LookupHost(const std::string& host) {
   hints.ai_socktype = SOCK_STREAM;
   ADDRINFOW* found = nullptr;
   const int code = ::GetAddrInfoW(Widen(host).c_str(), nullptr, &hints, &found);
-  if (code != 0) return Fail(fmt::format("lookup {}: {}", host, SystemErrorText(code)));
+  if (code != 0) return Fail(fmt::format("lookup {}: {}", host, SocketErrorText(code)));
   std::vector<std::string> addresses;
   for (ADDRINFOW* entry = found; entry != nullptr; entry = entry->ai_next) {
     wchar_t text[NI_MAXHOST] = {};
@@ -100,13 +107,13 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
   }
   if (port <= 0 || port > 65535) return Fail(fmt::format("no such port {}", port));
   Socket socket{::socket(storage.ss_family, SOCK_STREAM, IPPROTO_TCP)};
-  if (socket.handle == INVALID_SOCKET) return Fail(SystemErrorText(::WSAGetLastError()));
+  if (socket.handle == INVALID_SOCKET) return Fail(SocketErrorText(::WSAGetLastError()));
   u_long nonBlocking = 1;
   if (::ioctlsocket(socket.handle, FIONBIO, &nonBlocking) != 0) {
-    return Fail(SystemErrorText(::WSAGetLastError()));
+    return Fail(SocketErrorText(::WSAGetLastError()));
   }
   if (::connect(socket.handle, reinterpret_cast<sockaddr*>(&storage), length) == 0) return {};
-  if (::WSAGetLastError() != WSAEWOULDBLOCK) return Fail(SystemErrorText(::WSAGetLastError()));
+  if (::WSAGetLastError() != WSAEWOULDBLOCK) return Fail(SocketErrorText(::WSAGetLastError()));
   // select, not WSAPoll: older Windows never reports a refused connection
   // through WSAPoll, only its time-out. A failed connection shows in the
   // exception set.
@@ -120,14 +127,14 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
                static_cast<long>(limit.count() % 1000) * 1000};
   const int ready = ::select(0, nullptr, &writable, &failed, &wait);
   if (ready == 0) return Fail(NoAnswerWithin(limit));
-  if (ready == SOCKET_ERROR) return Fail(SystemErrorText(::WSAGetLastError()));
+  if (ready == SOCKET_ERROR) return Fail(SocketErrorText(::WSAGetLastError()));
   int code = 0;
   int size = sizeof code;
   if (::getsockopt(socket.handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) !=
       0) {
-    return Fail(SystemErrorText(::WSAGetLastError()));
+    return Fail(SocketErrorText(::WSAGetLastError()));
   }
-  if (code != 0) return Fail(SystemErrorText(static_cast<DWORD>(code)));
+  if (code != 0) return Fail(SocketErrorText(static_cast<DWORD>(code)));
   return {};
 }
 

@@ -76,10 +76,6 @@ struct InstallRequest {
   std::string folder;       // absolute folder holding the package
   std::string packageName;  // file name inside it
   bool asRoot = false;      // normally IsSuperuser(); tests choose
-  // Where the user finds the package to install it by hand (Manual), when
-  // the folder above is one of the moment, gone once the installation has
-  // run; empty: the folder above.
-  std::string manualFolder;
 };
 
 // LinuxInstallCommand is the command to run for the request: apt-get for
@@ -88,7 +84,7 @@ struct InstallRequest {
 InstallCommand LinuxInstallCommand(const InstallRequest& request);
 
 // ManualInstallCommand is the line a user types in another terminal:
-// "sudo apt-get install -y /abs/folder/<package>" (manualFolder when set).
+// "sudo apt-get install -y /abs/folder/<package>".
 std::string ManualInstallCommand(const InstallRequest& request);
 
 // InstallToolPackage runs the installation and waits for it: on Linux the

@@ -58,7 +58,7 @@ InstallCommand LinuxInstallCommand(const InstallRequest& request) {
 }
 
 std::string ManualInstallCommand(const InstallRequest& request) {
-  std::string path = request.manualFolder.empty() ? request.folder : request.manualFolder;
+  std::string path = request.folder;
   if (!path.empty() && path.back() != '/') path += '/';
   path += request.packageName;
   bool plain = !path.empty();

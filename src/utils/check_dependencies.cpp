@@ -51,7 +51,17 @@ std::string Shown(std::string_view version) {
   return shown.substr(0, cut) + "...";
 }
 
+// A version beyond the range is not fixed by upgrading: the user is told
+// which versions to install instead.
 std::string UnsupportedMessage(std::string_view version) {
+  auto parsed = SemVer::Parse(version);
+  if (parsed && *parsed >= *SemVer::Parse(kMaxTarrowVersion)) {
+    return fmt::format(
+        "Tarrow version {} is not supported: it is newer than this Ondra works with. Please "
+        "install a Tarrow version from {} up to but not including {}, or an Ondra that supports "
+        "Tarrow {}.",
+        Shown(version), kMinTarrowVersion, kMaxTarrowVersion, Shown(version));
+  }
   return fmt::format(
       "Tarrow version {} is not supported. Please upgrade to version {} up to but not "
       "including {}.",
@@ -102,6 +112,14 @@ bool CheckDependencies(bool force) {
       break;
   }
   return false;
+}
+
+std::string TarrowNotInstalledAdvice() {
+  return fmt::format(
+      "Tarrow is not installed: install Tarrow (see {}) and make sure the tarrow command is on "
+      "your PATH; or let a plan command download and install it with --force-tarrow, as in: "
+      "ondra install parameters.json --force-tarrow",
+      addresses::kTarrowInstallDoc);
 }
 
 std::string GetTarrowVersion(std::chrono::milliseconds limit) {

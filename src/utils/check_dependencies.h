@@ -29,6 +29,11 @@ bool CommandExists(const std::string& name);
 // so the command goes on with its plan; otherwise false.
 bool CheckDependencies(bool force);
 
+// TarrowNotInstalledAdvice is what `ondra check` says of a missing tool:
+// where to read how to install it, and the plan commands' --force-tarrow,
+// which installs it.
+std::string TarrowNotInstalledAdvice();
+
 // GetTarrowVersion runs "tarrow --version" and gives its output without the
 // white space around it; empty text when the tool cannot run, fails, or has
 // not ended within the limit (it is then ended).
@@ -42,7 +47,8 @@ bool IsTarrowVersionSupported(const std::string& version);
 // CheckTarrowVersion is the plan commands' check of the installed tool.
 // Errors: "Tarrow version V is not supported. Please upgrade to version
 // 3.17.0 up to but not including 6.0.0." (V cleaned of control characters
-// and cut short), or "cannot read the Tarrow version: <why>. Ondra works
+// and cut short; for a V of 6.0.0 or later, which versions to install
+// instead), or "cannot read the Tarrow version: <why>. Ondra works
 // with Tarrow 3.17.0 up to but not including 6.0.0.".
 Result<> CheckTarrowVersion(std::chrono::milliseconds limit = kTarrowVersionLimit);
 // SupportedTarrowVersion is the same check giving the version it read.

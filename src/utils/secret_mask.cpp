@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "utils/json_input.h"
@@ -106,12 +107,24 @@ void AddLongestFirst(std::vector<std::string>& secrets) {
   std::erase(secrets, std::string());
 }
 
-// The console passwords of a parameters text, as written and decoded.
+// The console passwords of a parameters text, as written and decoded. A
+// number is a password too, in its text as written and as an encoder
+// writes it again ("1.50" comes back as "1.5"); a list or an object is no
+// password anyone types, and is masked in the parameters only.
 void AddConsolePasswords(std::string_view params, std::vector<std::string>& secrets) {
   if (!AcceptJson(params)) return;
   ForEachConsolePassword(params, [&](std::size_t value, std::size_t end) {
-    if (params[value] != '"') return;  // a number or a list is masked, never searched for
     std::string_view literal = params.substr(value, end - value);
+    if (params[value] != '"') {
+      auto number = nlohmann::json::parse(literal, nullptr, false);
+      if (!number.is_number()) return;
+      secrets.emplace_back(literal);
+      secrets.push_back(number.dump());
+      // The shortest text of its value, as Go writes a float: "90210.0"
+      // comes back as "90210".
+      if (number.is_number_float()) secrets.push_back(fmt::format("{}", number.get<double>()));
+      return;
+    }
     // As written, and as written inside another JSON string (a tool that
     // shows its request as JSON escapes the escapes again).
     for (auto& form : SecretForms(literal.substr(1, literal.size() - 2))) {
@@ -123,6 +136,139 @@ void AddConsolePasswords(std::string_view params, std::vector<std::string>& secr
       secrets.push_back(std::move(form));
     }
   });
+}
+
+// A part of a text: what one byte of its decoded form stands for.
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The four hex digits after "\u" at `at` (the backslash), or -1.
+long UnicodeEscape(std::string_view text, std::size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  long value = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    int digit = HexValue(text[i]);
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+void AppendUtf8(std::string& out, unsigned long code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The character the JSON escape at `at` stands for, appended to out, and
+// the escape's length; 0 when no escape starts there (a lone surrogate
+// included), and out is left as it was.
+std::size_t DecodeOneEscape(std::string_view text, std::size_t at, std::string& out) {
+  if (at + 1 >= text.size()) return 0;
+  static constexpr std::string_view kShort = "\"\\/bfnrt";
+  static constexpr std::string_view kMeaning = "\"\\/\b\f\n\r\t";
+  if (auto which = kShort.find(text[at + 1]); which != std::string_view::npos) {
+    out += kMeaning[which];
+    return 2;
+  }
+  long code = UnicodeEscape(text, at);
+  if (code < 0) return 0;
+  if (code >= 0xDC00 && code <= 0xDFFF) return 0;
+  if (code >= 0xD800 && code <= 0xDBFF) {
+    long low = UnicodeEscape(text, at + 6);
+    if (low < 0xDC00 || low > 0xDFFF) return 0;
+    AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+    return 12;
+  }
+  AppendUtf8(out, static_cast<unsigned long>(code));
+  return 6;
+}
+
+// DecodeEscapes gives text with every JSON escape turned into what it stands
+// for, wherever it stands: a tool's line is no JSON as a whole, and where
+// its strings begin no scanner can tell for sure. spans[i] is the part of
+// text that byte i of the result comes from. Nothing when text has no escape.
+bool DecodeEscapes(std::string_view text, std::string& out, std::vector<Span>& spans) {
+  out.clear();
+  spans.clear();
+  bool decoded = false;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = text[i] == '\\' ? DecodeOneEscape(text, i, out) : 0;
+    if (length == 0) {
+      out += text[i];
+      spans.push_back({i, i + 1});
+      ++i;
+      continue;
+    }
+    decoded = true;
+    spans.resize(out.size(), Span{i, i + length});
+    i += length;
+  }
+  return decoded;
+}
+
+// A JSON text inside a JSON string escapes its escapes again: a few rounds
+// of decoding reach a password written inside a request the tool quotes.
+constexpr int kEscapeRounds = 4;
+
+// MaskEscapedSecrets masks the parts of text whose escapes, decoded once or
+// more, spell a secret.
+std::string MaskEscapedSecrets(std::string_view text, const std::vector<std::string>& secrets) {
+  std::vector<Span> hits;
+  std::string view(text), next;
+  std::vector<Span> toText, spans;  // toText: byte of view -> part of text
+  for (int round = 0; round < kEscapeRounds; ++round) {
+    if (!DecodeEscapes(view, next, spans)) break;
+    if (round > 0) {
+      for (Span& span : spans) span = {toText[span.begin].begin, toText[span.end - 1].end};
+    }
+    toText.swap(spans);
+    view.swap(next);
+    for (const auto& secret : secrets) {
+      if (secret.empty()) continue;
+      for (std::size_t at = view.find(secret); at != std::string::npos;
+           at = view.find(secret, at + 1)) {
+        hits.push_back({toText[at].begin, toText[at + secret.size() - 1].end});
+      }
+    }
+  }
+  if (hits.empty()) return std::string(text);
+  std::sort(hits.begin(), hits.end(),
+            [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  std::string masked;
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < hits.size();) {
+    Span merged = hits[i];
+    for (++i; i < hits.size() && hits[i].begin < merged.end; ++i) {
+      merged.end = std::max(merged.end, hits[i].end);
+    }
+    masked.append(text.substr(copied, merged.begin - copied));
+    masked += kMaskedSecret;
+    copied = merged.end;
+  }
+  masked.append(text.substr(copied));
+  return masked;
 }
 
 }  // namespace
@@ -192,7 +338,18 @@ std::string MaskKnownSecrets(std::string_view text, const std::vector<std::strin
     out.append(masked, from);
     masked = std::move(out);
   }
-  return masked;
+  if (masked.find('\\') == std::string::npos) return masked;
+  return MaskEscapedSecrets(masked, secrets);
+}
+
+bool MayHoldSecret(std::string_view text, const std::vector<std::string>& secrets) {
+  bool any = false;
+  for (const auto& secret : secrets) {
+    if (secret.empty()) continue;
+    if (text.find(secret) != std::string_view::npos) return true;
+    any = true;
+  }
+  return any && text.find('\\') != std::string_view::npos;
 }
 
 std::vector<std::string> SecretForms(std::string_view secret) {

@@ -32,8 +32,17 @@ std::vector<std::string> MaskArguments(const std::vector<std::string>& args);
 // MaskKnownSecrets replaces every occurrence of each non-empty secret in a
 // free text (a line of the tool's output, which may echo its own command
 // line) with kMaskedSecret. Secrets are tried in the order given; put a
-// secret that contains another one first.
+// secret that contains another one first. A secret spelt with JSON escapes
+// in any mix ("\u0026" for "&", as Go's encoder writes it, "\u0070" for
+// "p"), and again inside a string that holds JSON, is found by decoding
+// the escapes wherever they stand, up to four rounds deep; the escapes that
+// spell it are masked with it.
 std::string MaskKnownSecrets(std::string_view text, const std::vector<std::string>& secrets);
+
+// MayHoldSecret tells cheaply whether MaskKnownSecrets could change text:
+// a secret stands in it as written, or it holds an escape that may spell
+// one. False for most lines, which then need no copy.
+bool MayHoldSecret(std::string_view text, const std::vector<std::string>& secrets);
 
 // SecretForms gives the ways a secret may stand in a tool's output line: as
 // it is, and as JSON writes it inside a string (with its escapes, and again
@@ -46,7 +55,8 @@ std::vector<std::string> SecretForms(std::string_view secret);
 // "--password=…") and every "console_password" text of the parameters after
 // "--params" (or "--params="), in all their forms (SecretForms) and, for a
 // console password, also as the parameters text writes it (in all the forms
-// of that text too).
+// of that text too); a console password given as a number, as written and
+// as an encoder writes that number.
 std::vector<std::string> SecretsOfArguments(const std::vector<std::string>& args);
 
 }  // namespace ondra::utils

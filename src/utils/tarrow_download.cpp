@@ -48,13 +48,14 @@ struct UrlParts {
   std::string scheme;
   std::string host;         // as libcurl reads it, lower case
   std::string writtenHost;  // as the address writes it, lower case
+  std::string shownHost;    // as the address writes it, for messages
 };
 
 // The host as the address writes it, before libcurl makes anything of it
 // (libcurl turns "0x7f.1" into "127.0.0.1", for instance): after "scheme://"
 // and any user information, up to the port, the path, the query or the
 // fragment.
-std::string WrittenHost(std::string_view url) {
+std::string HostAsWritten(std::string_view url) {
   const size_t scheme = url.find("://");
   if (scheme == std::string_view::npos) return "";
   std::string_view authority = url.substr(scheme + 3);
@@ -62,8 +63,8 @@ std::string WrittenHost(std::string_view url) {
   if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
     authority.remove_prefix(at + 1);
   }
-  if (authority.starts_with('[')) return Lower(authority.substr(0, authority.find(']') + 1));
-  return Lower(authority.substr(0, authority.find(':')));
+  if (authority.starts_with('[')) return std::string(authority.substr(0, authority.find(']') + 1));
+  return std::string(authority.substr(0, authority.find(':')));
 }
 
 std::optional<UrlParts> SplitUrl(const std::string& url) {
@@ -84,7 +85,8 @@ std::optional<UrlParts> SplitUrl(const std::string& url) {
   if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return std::nullopt;
   parts.host = Lower(part);
   curl_free(part);
-  parts.writtenHost = WrittenHost(url);
+  parts.shownHost = HostAsWritten(url);
+  parts.writtenHost = Lower(parts.shownHost);
   return parts;
 }
 
@@ -210,6 +212,19 @@ std::string Seconds(std::chrono::milliseconds duration) {
   return fmt::format("{:.1f} s", static_cast<double>(duration.count()) / 1000.0);
 }
 
+// The proxy exemptions for a plain-HTTP transfer: the loopback host (an
+// IPv6 address without its brackets, as libcurl names it there), then the
+// environment's own, which the option replaces.
+std::string NoProxyHost(const UrlParts& parts) {
+  std::string host = parts.host;
+  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+  auto exempt = platform::GetEnv("no_proxy");
+  if (!exempt || exempt->empty()) exempt = platform::GetEnv("NO_PROXY");
+  if (!exempt || exempt->empty()) return host;
+  if (Trimmed(*exempt) == "*") return "*";
+  return host + "," + *exempt;
+}
+
 // Perform runs one transfer; the error text has no "error downloading" prefix.
 Result<> Perform(const std::string& url, const DownloadOptions& options, Transfer& transfer) {
   if (auto allowed = CheckDownloadAddress(url); !allowed) return allowed;
@@ -229,6 +244,11 @@ Result<> Perform(const std::string& url, const DownloadOptions& options, Transfe
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+  // Plain HTTP is allowed only because it never leaves this machine: a proxy
+  // from the environment would carry it, and the package, over the network.
+  // Only this host is added to the exemptions, so a redirect to HTTPS
+  // elsewhere still takes the proxy the environment names.
+  if (!https && parts) curl_easy_setopt(c, CURLOPT_NOPROXY, NoProxyHost(*parts).c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -386,7 +406,7 @@ Result<> CheckDownloadAddress(const std::string& url) {
         "refusing plain HTTP to {}: the package is fetched over HTTPS only (plain HTTP is "
         "allowed only to a loopback address: 127.0.0.0/8 written as four decimal numbers, ::1, "
         "localhost)",
-        parts->host));
+        parts->shownHost));
   }
   return Fail(
       fmt::format("refusing the address scheme \"{}\": only HTTPS is allowed", parts->scheme));

@@ -8,7 +8,9 @@
 //   numbers, [::1], "localhost"), anything else is refused before a
 //   connection is made. Redirects may lead to HTTPS only.
 // - Proxies as libcurl takes them from the environment: http_proxy,
-//   https_proxy (or HTTPS_PROXY), all_proxy, no_proxy.
+//   https_proxy (or HTTPS_PROXY), all_proxy, no_proxy; never for plain HTTP
+//   to the loopback host, which would otherwise leave this machine through
+//   the proxy. A refusal names the host as the address writes it.
 // - A stall timeout (no byte for that long fails with "timed out"), a
 //   connection timeout and a size cap.
 // - The package goes to "<name>.part" and is renamed to its own name only

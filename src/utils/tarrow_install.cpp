@@ -105,11 +105,9 @@ Result<MenuChoice> RunTarrowMenu() {
   return menu();
 }
 
-bool InstallTarrow(CheckedPackage& package, const std::string& folder) {
-  platform::InstallRequest request{.folder = package.Folder(),
-                                   .packageName = package.Name(),
-                                   .asRoot = platform::IsSuperuser(),
-                                   .manualFolder = folder};
+bool InstallTarrow(CheckedPackage& package, bool asRoot) {
+  platform::InstallRequest request{
+      .folder = package.Folder(), .packageName = package.Name(), .asRoot = asRoot};
   // A window still reading the copy must find it.
   if (platform::InstallGoesOnInBackground()) package.Keep();
   log::Debug("Installing Tarrow from {}", package.Folder());
@@ -119,6 +117,9 @@ bool InstallTarrow(CheckedPackage& package, const std::string& folder) {
       log::Info("Tarrow was installed ({}).", outcome.command);
       return true;
     case platform::InstallStatus::Manual:
+      // The user installs by hand what was checked, not what lies in the
+      // working folder by then.
+      package.Keep();
       log::Info("{}\n{}", kManualInstallNoticeText, outcome.output);
       return false;
     case platform::InstallStatus::Failed:
@@ -140,7 +141,7 @@ void StartTarrowDownload() {
     auto checked = CheckPackage(folder, source, options);
     if (checked) {
       log::Info("Installing Tarrow from {}, already downloaded ...", source.packageName);
-      InstallTarrow(*checked, folder);
+      InstallTarrow(*checked, platform::IsSuperuser());
       return;
     }
     if (checked.error().kind != PackageCheckFailure::Kind::Unfit) {
@@ -193,7 +194,7 @@ void StartTarrowDownload() {
     log::Error("{}; nothing was installed", checked.error().error.message());
     return;
   }
-  InstallTarrow(*checked, folder);
+  InstallTarrow(*checked, platform::IsSuperuser());
 }
 
 }  // namespace ondra::utils

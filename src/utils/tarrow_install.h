@@ -62,11 +62,12 @@ Result<MenuChoice> RunTarrowMenu();
 
 // InstallTarrow is installTarrow for this system: on Windows the four
 // PowerShell commands of the command line's table, on Linux
-// apt-get (as root) or "sudo -n apt-get" installs the checked copy of the
+// apt-get (asRoot) or "sudo -n apt-get" installs the checked copy of the
 // package; the outcome is logged (a failure at warning level, the manual
-// command when sudo needs a password, naming the package in folder).
-// Answers whether it was installed.
-bool InstallTarrow(CheckedPackage& package, const std::string& folder);
+// command when sudo needs a password). The manual command names the checked
+// copy, which is then kept: the package in the working folder may have been
+// replaced since it was checked. Answers whether it was installed.
+bool InstallTarrow(CheckedPackage& package, bool asRoot);
 
 // StartTarrowDownload (command line): installs a package already in the
 // working directory at once when it matches the published checksum (one

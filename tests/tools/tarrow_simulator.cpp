@@ -37,13 +37,15 @@ long EnvNumber(const char* name, long fallback) {
   return text.empty() ? fallback : std::strtol(text.c_str(), nullptr, 10);
 }
 
-std::string Quote(std::string_view text) {
+// Quote writes text as a JSON string; goStyle also escapes '<', '>' and '&'
+// as "\u003c", "\u003e" and "\u0026", as Go's encoder does.
+std::string Quote(std::string_view text, bool goStyle = false) {
   std::string quoted = "\"";
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
       quoted += '\\';
       quoted += static_cast<char>(c);
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || (goStyle && (c == '<' || c == '>' || c == '&'))) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
       quoted += escaped;
@@ -322,6 +324,7 @@ int Scripted(std::string_view scenario, std::string_view plan, std::string_view 
     Say(stdout, "Starting: plan " + std::string(plan));
     Say(stdout, "Parameters: " + std::string(params));
     Say(stderr, "Request: {\"params\":" + Quote(params) + "}");
+    Say(stderr, "Request as Go writes it: {\"params\":" + Quote(params, true) + "}");
     if (!echoedPassword.empty()) Say(stdout, "Connecting with password " + echoedPassword);
     Say(stdout, "Finished: plan " + std::string(plan));
     return ExitCode(0);

@@ -115,12 +115,10 @@ void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
   std::thread([fractions, output, place = std::move(place)] {
     // On Linux one command stands for the four PowerShell commands of
     // Windows (platform/tool_install.h). They install the checked copy of
-    // the package; the package in the working folder is what a user
-    // installs by hand.
-    platform::InstallRequest request{.folder = place.folder,
-                                     .packageName = place.source.packageName,
-                                     .asRoot = place.asRoot,
-                                     .manualFolder = place.folder};
+    // the package, and a user who must install it by hand is given that
+    // copy too.
+    platform::InstallRequest request{
+        .folder = place.folder, .packageName = place.source.packageName, .asRoot = place.asRoot};
     bool listening = true;
     // Each command is announced as it starts; the first one before the
     // package is checked, which may take a while.
@@ -158,6 +156,7 @@ void StartInstallTarrow(std::shared_ptr<Channel<double>> fractions,
                   tell(outcome.output);
                   break;
                 case platform::InstallStatus::Manual:
+                  checked->Keep();
                   log::Debug("Error executing command: {} {}", outcome.command, outcome.output);
                   tell(std::string(kManualInstallNotice) + "\n" + outcome.output);
                   break;

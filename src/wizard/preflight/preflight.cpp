@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <future>
 
 #include <fmt/format.h>
@@ -123,6 +124,27 @@ std::string ShownKey(std::string_view key) {
   return shown;
 }
 
+// The key file's own path as a word a POSIX shell reads back unchanged.
+std::string ShellWord(std::string_view path) {
+  const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+~", c) != nullptr;
+  });
+  if (plain && path.front() != '~') return std::string(path);
+  std::string quoted = "'";
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command that closes a key file to others, naming the file, unless
+// its name holds what no terminal should be sent.
+std::string ChmodAdvice(std::string_view path) {
+  for (char c : path) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return "run chmod 600 on it";
+  }
+  return "run: chmod 600 " + ShellWord(path);
+}
+
 std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -188,7 +210,7 @@ class Findings {
 
 void CheckTool(Findings& out, std::chrono::milliseconds limit) {
   if (!utils::CommandExists("tarrow")) {
-    return out.Add("tarrow", Status::Error, "Tarrow is not installed");
+    return out.Add("tarrow", Status::Error, utils::TarrowNotInstalledAdvice());
   }
   auto version = utils::SupportedTarrowVersion(limit);
   if (!version) return out.Add("tarrow", Status::Error, version.error().message());
@@ -364,7 +386,11 @@ std::vector<Host> CheckHostNames(Findings& out, const nlohmann::json& object) {
   };
   for (const auto& role : kRoles) checkKey(role.key, role.name);
   checkKey("dns_alt_names", nullptr);
-  if (allValid) out.Add("host names", Status::Ok, "host names: all fully qualified");
+  // Without a name there is nothing to call fully qualified: the missing
+  // primary is told by the required keys.
+  if (allValid && !hosts.empty()) {
+    out.Add("host names", Status::Ok, "host names: all fully qualified");
+  }
   return hosts;
 }
 
@@ -541,8 +567,8 @@ std::vector<Finding> CheckSshAccess(const Request& request) {
     out.Add("key file", Status::Error, name + ": does not look like a private key");
   } else if ((status->permissions & 077) != 0) {
     out.Add("key file", Status::Error,
-            fmt::format("{}: open to others (mode {:04o}); SSH refuses it, run chmod 600", name,
-                        status->permissions));
+            fmt::format("{}: open to others (mode {:04o}); SSH refuses it, {}", name,
+                        status->permissions, ChmodAdvice(path)));
   } else {
     out.Add("key file", Status::Ok, name + ": a private key only this user can read");
   }

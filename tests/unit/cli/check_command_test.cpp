@@ -94,7 +94,9 @@ TEST(CheckCommand, ToolMissingIsAnError) {
   run.WithoutTool();
   auto outcome = run.Run({"check"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_THAT(outcome.out, HasSubstr("  error    Tarrow is not installed\n"));
+  // With what to do about it, as the plan commands say.
+  EXPECT_THAT(outcome.out, HasSubstr("  error    Tarrow is not installed: install Tarrow (see "));
+  EXPECT_THAT(outcome.out, HasSubstr("as in: ondra install parameters.json --force-tarrow\n"));
 }
 
 // "-t port=N" is the port the tool would use, so the check probes it;

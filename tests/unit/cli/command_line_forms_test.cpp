@@ -67,6 +67,9 @@ TEST(CommandLineMistakes, ReadInOneWordingWithUsageOnlyForTheRoot) {
       {{"help", "install", "extra"}, "accepts at most 1 arg(s), received 2"},
       {{"completion"}, "accepts 1 arg(s), received 0"},
       {{"frobnicate"}, R"(unknown command "frobnicate" for "ondra")", true},
+      // Help on what is not a command answers nothing asked: an error, after
+      // the root's page with the commands there are.
+      {{"help", "frobnicate"}, R"(unknown help topic "frobnicate")", true},
       {{"-d", "frobnicate", "install"}, R"(unknown command "frobnicate" for "ondra")", true},
       {{"-t", "install", "frobnicate"}, R"(unknown command "frobnicate" for "ondra")", true},
       // After the end-of-options marker the root has arguments, not a

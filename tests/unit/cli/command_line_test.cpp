@@ -86,8 +86,19 @@ TEST(CommandLine, ParametersFileErrors) {
     std::string message;
   };
   const Case cases[] = {
-      {"no file", {"install"}, "no arguments provided"},
-      {"no file, debug", {"install", "-d"}, "no arguments provided"},
+      {"no file",
+       {"install"},
+       "no arguments provided: name the parameters file (a JSON object of the answers, such as "
+       "a record the wizard keeps under data/), as in: ondra install parameters.json"},
+      {"no file, debug", {"install", "-d"}, "no arguments provided: name the parameters file"},
+      {"no file to restore",
+       {"restore"},
+       "no arguments provided: name the parameters file (a JSON object of the answers, such as "
+       "a record the wizard keeps under data/), as in: ondra restore parameters.json"},
+      {"no file to upgrade",
+       {"upgrade"},
+       "no arguments provided: name the parameters file (a JSON object of the answers, such as "
+       "a record the wizard keeps under data/), as in: ondra upgrade parameters.json"},
       {"missing", {"install", "missing.json"}, "file does not exist: \"missing.json\""},
       {"directory", {"install", "folder"}, "error reading file \"folder\""},
       {"dangling link", {"backup", "dangling.json"}, "file does not exist: \"dangling.json\""},

@@ -88,7 +88,8 @@ const ExitCase kCases[] = {
      {{"TARROW_SIM_VERSION", "6.0.0"}},
      true,
      1,
-     "Tarrow version 6.0.0 is not supported. " + kRange,
+     "Tarrow version 6.0.0 is not supported: it is newer than this Ondra works with. Please "
+     "install a Tarrow version from 3.17.0 up to but not including 6.0.0",
      true},
     {"ToolVersionNotAVersion",
      {"install", "p.json"},

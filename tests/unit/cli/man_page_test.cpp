@@ -79,6 +79,23 @@ TEST(ManPage, DescribesWhatTheDataHolds) {
   EXPECT_THAT(options, HasSubstr("Say less.\nIt may be given more than once.\n"));
 }
 
+// The plan commands cannot do without their parameters file, the check can;
+// and the records are named as the wizard writes them.
+TEST(ManPage, ShowsWhichFileACommandNeedsAndHowRecordsAreNamed) {
+  const std::string page = ManPageOf(cmd::CommandSet(cmd::kVersion));
+  const std::string synopsis = ManSection(page, "SYNOPSIS");
+  for (std::string name : {"install", "upgrade", "convert", "backup", "restore"}) {
+    EXPECT_THAT(synopsis,
+                HasSubstr("\\fB" + name + "\\fR \\fIparameters.json\\fR [\\fIoptions\\fR]\n"))
+        << name;
+  }
+  EXPECT_THAT(synopsis, HasSubstr("\\fBcheck\\fR [\\fIparameters.json\\fR]"));
+  const std::string files = ManSection(page, "FILES");
+  EXPECT_THAT(files, HasSubstr(".BI success_install_ YYYYMMDD_HHMMSS .json\n"));
+  EXPECT_THAT(files, HasSubstr(".BI fail_install_ YYYYMMDD_HHMMSS .json"));
+  EXPECT_THAT(files, ::testing::Not(HasSubstr("success_ run")));
+}
+
 // Text from the data never reads as a roff request or escape, and a long
 // address can break at its slashes.
 TEST(ManPage, WritesTextAsText) {

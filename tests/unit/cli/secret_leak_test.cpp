@@ -120,6 +120,11 @@ TEST(SecretLeak, ValidTextsAndRefusedToolArgumentsNeverShowThePassword) {
   const Case cases[] = {
       {"echoed by the tool", R"({"primary_host":"h1","console_password":"PW"})", {}},
       {"echoed with escapes", R"({"primary_host":"h1","console_password":"\"PW\\"})", {}},
+      // Go's encoder writes '&' as "\u0026": no literal form of it is in the line.
+      {"echoed as Go writes it", R"({"primary_host":"h1","console_password":"PW&<x>"})", {}},
+      {"escapes mixed in the file",
+       R"({"primary_host":"h1","console_password":"\u0051v7Xj2Kp9Wz&"})",
+       {}},
       {"echoed by the upgrade",
        R"({"primary_host":"h1","version":"2025.8.0","console_password":"PW"})",
        {"-t", WithPassword("password=PW")},
@@ -148,6 +153,17 @@ TEST(SecretLeak, ValidTextsAndRefusedToolArgumentsNeverShowThePassword) {
                                                                    << outcome.all();
     ExpectNoPasswordInFiles(run, c.name);
   }
+}
+
+// A console password written as a number is a password all the same.
+TEST(SecretLeak, ANumericConsolePasswordIsNeverShown) {
+  OndraRun run;
+  run.Write("params.json", R"({"primary_host":"h1","console_password":9081726354})");
+  run.SetEnv("TARROW_SIM_SCENARIO", "echo");
+  auto outcome = run.Run({"install", "params.json", "--debug"});
+  EXPECT_EQ(outcome.status, 0) << outcome.all();
+  EXPECT_THAT(outcome.out, HasSubstr("Parameters: {"));
+  EXPECT_THAT(outcome.all(), ::testing::Not(HasSubstr("9081726354"))) << outcome.all();
 }
 
 TEST(SecretLeak, ARefusedToolArgumentIsNamedWithoutItsValue) {

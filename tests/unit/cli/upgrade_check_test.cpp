@@ -46,6 +46,8 @@ TEST(UpgradeCheck, DecidesWhetherTheUpgradeRuns) {
        "invalid installed kx version \"latest\"", false},
       {"requested version not a version", "next", "success", "", 1,
        "invalid requested kx version \"next\"", false},
+      {"result not a success", "2025.8.0", "not-success", "", 1,
+       "the summary did not succeed: its result has the status \"failure\"", false},
   };
   for (const auto& c : cases) {
     OndraRun run;
@@ -66,6 +68,31 @@ TEST(UpgradeCheck, DecidesWhetherTheUpgradeRuns) {
     if (c.upgradeRuns) {
       EXPECT_EQ(calls[1][3], "corvane::upgrade") << c.name;
     }
+  }
+}
+
+// A status other than success refuses the upgrade whatever the value says,
+// and the refusal shows the status as the tool wrote it, on one line.
+TEST(UpgradeCheck, RefusesAResultThatIsNotASuccess) {
+  struct Case {
+    std::string name;
+    std::string status;  // inside the JSON string as written
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"failed for a host", "failed for kx-primary.example.test",
+       "status \"failed for kx-primary.example.test\""},
+      {"line break inside", "failed\\nfor two", "status \"failedfor two\""},
+      {"blank", " ", "status \" \""},
+  };
+  for (const auto& c : cases) {
+    OndraRun run;
+    run.Write("params.json", Params("2025.8.0"));
+    run.SetEnv("TARROW_SIM_INFRA_STATUS", c.status);
+    auto outcome = run.Run({"upgrade", "params.json"});
+    EXPECT_EQ(outcome.status, 1) << c.name << "\n" << outcome.all();
+    EXPECT_THAT(outcome.err, HasSubstr(c.shown)) << c.name << "\n" << outcome.all();
+    EXPECT_EQ(run.ToolCalls().size(), 1u) << c.name;
   }
 }
 

@@ -8,6 +8,10 @@
 #include <map>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "support/working_folder.h"
 #include "wizard/common/progressBar.h"
 
@@ -175,6 +179,55 @@ TEST_F(SaveParamsFileTest, NonEmptyFileOfThatNameIsKept) {
   ASSERT_TRUE(saveParamsFile(BuildParamMap(RunData()), "data/fail_install_1.json"));
   EXPECT_EQ(ReadFile("data/fail_install_1.json"), "first record");
 }
+
+#ifndef _WIN32
+// Only this user's own regular file is a record written first: whatever else
+// holds the name is replaced by the record, and what a link leads to is left
+// as it was. (Links and owners as POSIX has them.)
+TEST_F(SaveParamsFileTest, OnlyThisUsersOwnFileCountsAsTheRecord) {
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& path);
+    bool skipUnlessRoot;
+  };
+  const Case cases[] = {
+      {"link to a non-empty file",
+       [](const std::string& path) {
+         Write("elsewhere.json", "not the record");
+         std::filesystem::create_directories("data");
+         std::filesystem::create_symlink("../elsewhere.json", path);
+       },
+       false},
+      {"link to a missing file",
+       [](const std::string& path) {
+         std::filesystem::create_directories("data");
+         std::filesystem::create_symlink("../elsewhere.json", path);
+       },
+       false},
+      {"another user's file",
+       [](const std::string& path) {
+         Write(path, "planted");
+         ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.skipUnlessRoot && ::geteuid() != 0) continue;
+    std::filesystem::remove_all("data");
+    std::filesystem::remove("elsewhere.json");
+    const std::string path = "data/fail_install_1.json";
+    c.plant(path);
+    ASSERT_TRUE(saveParamsFile({{"version", std::string("v")}}, path));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFile(path), "{\n\t\"version\": \"v\"\n}");
+    EXPECT_EQ(Permissions(path), 0600u);
+    if (std::filesystem::exists("elsewhere.json")) {
+      EXPECT_EQ(ReadFile("elsewhere.json"), "not the record");
+    }
+  }
+}
+#endif
 
 TEST_F(SaveParamsFileTest, EmptyFileOfThatNameIsReplaced) {
   Write("data/fail_install_1.json", "");

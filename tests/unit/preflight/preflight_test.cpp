@@ -133,6 +133,19 @@ TEST(ParamsFileClean, PassesEveryCheckAndListsEachHostOnceWithItsRoles) {
   EXPECT_FALSE(checked.hosts[3].primary);
 }
 
+// Nothing is called fully qualified when there is no host name at all.
+TEST(ParamsFileWithoutHosts, ClaimsNothingOfHostNames) {
+  auto checked =
+      CheckParams(R"({"version":"2025.8.0","download_mode":"direct"})", "p.json", std::nullopt);
+  for (const auto& finding : checked.findings) {
+    EXPECT_NE(finding.reason, "host names: all fully qualified");
+  }
+  auto clean = CheckParams(CleanFile(), "p.json", std::nullopt);
+  EXPECT_TRUE(std::any_of(clean.findings.begin(), clean.findings.end(), [](const Finding& f) {
+    return f.status == Status::Ok && f.reason == "host names: all fully qualified";
+  }));
+}
+
 TEST(NearestKey, OnlyForASlip) {
   const struct {
     const char* typed;
@@ -159,6 +172,7 @@ TEST_F(KeyFile, MustBeAPrivateKeyOnlyThisUserReads) {
   write("open", key,
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
             fs::perms::others_read);
+  write("my key", key, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   write("public", "ssh-ed25519 AAAAC3Nza user@host\n", fs::perms::owner_read);
   fs::create_directory("folder");
   const struct {
@@ -167,7 +181,10 @@ TEST_F(KeyFile, MustBeAPrivateKeyOnlyThisUserReads) {
     const char* reason;
   } cases[] = {
       {"good", Status::Ok, "SSH key file good: a private key only this user can read"},
-      {"open", Status::Error, "SSH key file open: open to others (mode 0644)"},
+      {"open", Status::Error,
+       "SSH key file open: open to others (mode 0644); SSH refuses it, run: chmod 600 open"},
+      {"my key", Status::Error,
+       "SSH key file my key: open to others (mode 0640); SSH refuses it, run: chmod 600 'my key'"},
       {"public", Status::Error, "SSH key file public: does not look like a private key"},
       {"folder", Status::Error, "SSH key file folder: not a regular file"},
       {"missing", Status::Error, "SSH key file missing: not found"},

@@ -120,11 +120,59 @@ TEST(SecretsOfArguments, EveryPasswordInEveryFormLongestFirst) {
        // as written, written inside a string, and decoded with its forms
        {R"(a\\\"b\\u0063)", R"(a\"b\u0063)", R"(a\"bc)", R"(a"bc)"}},
       {"beyond ASCII", {"--password", "p\u00e9"}, {"p\\u00e9", "p\u00e9"}},
-      {"a number is masked, never searched for", {"--params", R"({"console_password":12})"}, {}},
+      {"a number, as written and as written again",
+       {"--params", R"({"console_password":1.50})"},
+       {"1.50", "1.5"}},
+      {"a whole number written with a point",
+       {"--params", R"({"console_password":7.0})"},
+       {"7.0", "7"}},
+      {"a list is masked, never searched for", {"--params", R"({"console_password":[1]})"}, {}},
       {"broken parameters carry nothing", {"--params", R"({"console_password":"x)"}, {}},
       {"password as the last argument", {"--password"}, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(SecretsOfArguments(c.args), c.secrets) << c.name;
+}
+
+// A tool's output line may spell the password with any JSON escapes, in any
+// mix, and inside a string that holds JSON itself: decoded, it is the
+// password all the same, and so it is masked.
+TEST(MaskKnownSecrets, FindsThePasswordInEveryJsonSpelling) {
+  struct Case {
+    const char* name;
+    std::string password;
+    std::string line;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"as it is", "p&ss", R"(connecting with p&ss)", "connecting with ********"},
+      {"ampersand as Go writes it", "p&ss", R"({"password":"p\u0026ss"})",
+       R"({"password":"********"})"},
+      {"upper-case hex", "p&ss", R"({"password":"p\u0026SS","x":"p\u0026ss"})",
+       R"({"password":"p\u0026SS","x":"********"})"},
+      {"every character escaped", "p&ss", R"("\u0070\u0026\u0073\u0073")", R"("********")"},
+      {"mixed escapes", "a\"b/c", R"(said "a\u0022b\/c" twice: "a\"b\u002fc")",
+       R"(said "********" twice: "********")"},
+      {"beyond ASCII and a surrogate pair", "pé😀", R"(["p\u00e9\ud83d\ude00"])", R"(["********"])"},
+      {"inside a string that holds JSON", "p&ss",
+       R"({"request":"{\"console_password\":\"p\\u0026ss\"}"})",
+       R"({"request":"{\"console_password\":\"********\"}"})"},
+      {"in a failure message", "s3cret-ssh", R"(Error: failed for s3cret\u002dssh on host)",
+       "Error: failed for ******** on host"},
+      {"text around an escape that spells no password is kept", "p&ss",
+       R"({"a":"x\u0026y","b":"\ud83d alone","c":"\q"})",
+       R"({"a":"x\u0026y","b":"\ud83d alone","c":"\q"})"},
+      {"a number", "12345", R"({"console_password":12345})", R"({"console_password":********})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MaskKnownSecrets(c.line, SecretForms(c.password)), c.masked) << c.name;
+  }
+}
+
+// A number in the parameters is searched for as the tool may print it.
+TEST(MaskKnownSecrets, ANumericConsolePasswordIsSearchedFor) {
+  auto secrets = SecretsOfArguments({"--params", R"({"console_password":90210.0})"});
+  EXPECT_EQ(MaskKnownSecrets(R"(params {"console_password":90210} and 90210.0)", secrets),
+            R"(params {"console_password":********} and ********)");
 }
 
 }  // namespace

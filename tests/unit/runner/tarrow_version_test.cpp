@@ -46,15 +46,22 @@ TEST_F(TarrowVersion, TheSupportedRangeFromItsEdges) {
     EXPECT_EQ(CheckTarrowVersion().has_value(), c.supported) << c.version;
   }
   // A refused version is logged at error level with the range, once for
-  // each version, however often the screens ask.
-  for (const char* refused : {"3.16.9", "6.0.0"}) {
-    EXPECT_EQ(Count(Log(), std::string("Tarrow version ") + refused +
-                               " is not supported. Please upgrade to version 3.17.0 up to but "
-                               "not including 6.0.0."),
-              1u)
-        << Log();
+  // each version, however often the screens ask; one too new is not told
+  // to upgrade.
+  const std::pair<const char*, const char*> refusals[] = {
+      {"3.16.9",
+       "Tarrow version 3.16.9 is not supported. Please upgrade to version 3.17.0 up to but not "
+       "including 6.0.0."},
+      {"6.0.0",
+       "Tarrow version 6.0.0 is not supported: it is newer than this Ondra works with. Please "
+       "install a Tarrow version from 3.17.0 up to but not including 6.0.0, or an Ondra that "
+       "supports Tarrow 6.0.0."},
+  };
+  for (const auto& [refused, message] : refusals) {
+    EXPECT_EQ(Count(Log(), message), 1u) << Log();
     EXPECT_FALSE(IsTarrowVersionSupported(refused));
   }
+  EXPECT_EQ(Count(Log(), "6.0.0 is not supported. Please upgrade"), 0u) << Log();
   EXPECT_EQ(Count(Log(), "Tarrow version 3.16.9 is not supported"), 1u) << Log();
 }
 

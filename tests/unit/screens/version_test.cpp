@@ -158,23 +158,22 @@ TEST(Version, UpgradeToTheInstalledReleaseIsRefused) {
 }
 
 // Upgrade mode takes only a release newer than the installed one; an older
-// one is refused with its own line, never saved.
+// one is refused with its own line, never saved, and so is every release
+// over an installed one that does not read as a version.
 TEST(Version, UpgradeTakesOnlyANewerRelease) {
+  constexpr const char* kUnreadable =
+      "The installed Kolvex version \"not a version\" does not read as a version";
   struct Case {
     const char* installed;
     int row;              // of 2025.8.0, 2023.8.8, 2021.7.9
     const char* refusal;  // the line shown, or null when the choice is saved
   };
   const Case cases[] = {
-      {"2023.8.8", 0, nullptr},
-      {"2023.8.8", 1, kSameVersion},
-      {"2023.8.8", 2, kOlderVersion},
-      {"2025.8.0", 1, kOlderVersion},
-      {"2023.8.9", 1, kOlderVersion},
-      {"2021.7.9", 1, nullptr},
-      {"2023.8.8-rc.1", 1, nullptr},
-      {"not a version", 2, nullptr},
-      {"", 2, nullptr},
+      {"2023.8.8", 0, nullptr},          {"2023.8.8", 1, kSameVersion},
+      {"2023.8.8", 2, kOlderVersion},    {"2025.8.0", 1, kOlderVersion},
+      {"2023.8.9", 1, kOlderVersion},    {"2021.7.9", 1, nullptr},
+      {"2023.8.8-rc.1", 1, nullptr},     {"not a version", 2, kUnreadable},
+      {"not a version", 0, kUnreadable}, {"", 2, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.installed) + " row " + std::to_string(c.row));
@@ -184,7 +183,7 @@ TEST(Version, UpgradeTakesOnlyANewerRelease) {
     keys.push_back("enter");
     auto msgs = RunCmd(Press(model, keys));
     std::string view = Flat(model.View({100, 30}));
-    for (const char* line : {kSameVersion, kOlderVersion}) {
+    for (const char* line : {kSameVersion, kOlderVersion, kUnreadable}) {
       EXPECT_EQ(view.find(line) != std::string::npos, line == c.refusal) << view;
     }
     if (c.refusal != nullptr) {

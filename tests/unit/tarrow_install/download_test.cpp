@@ -87,8 +87,21 @@ TEST(DownloadAddress, PlainHttpOnlyToLoopback) {
   for (const auto& c : cases) {
     EXPECT_EQ(utils::CheckDownloadAddress(c.url).has_value(), c.allowed) << c.url;
   }
-  auto refused = utils::CheckDownloadAddress("http://192.0.2.10/x.deb");
-  EXPECT_THAT(refused.error().message(), HasSubstr("refusing plain HTTP to 192.0.2.10"));
+  // The refusal names the host as the address writes it, not as libcurl
+  // reads it.
+  const std::pair<const char*, const char*> refusals[] = {
+      {"http://192.0.2.10/x.deb", "refusing plain HTTP to 192.0.2.10:"},
+      {"http://127.1/x.deb", "refusing plain HTTP to 127.1:"},
+      {"http://0x7f.0.0.1:8080/x.deb", "refusing plain HTTP to 0x7f.0.0.1:"},
+      {"http://user:pw@Mirror.Example/x.deb", "refusing plain HTTP to Mirror.Example:"},
+      {"http://[::ffff:127.0.0.1]/x.deb", "refusing plain HTTP to [::ffff:127.0.0.1]:"},
+  };
+  for (const auto& [url, said] : refusals) {
+    auto refused = utils::CheckDownloadAddress(url);
+    ASSERT_FALSE(refused) << url;
+    EXPECT_THAT(refused.error().message(), HasSubstr(said)) << url;
+    EXPECT_THAT(refused.error().message(), ::testing::Not(HasSubstr("pw"))) << url;
+  }
   // An address that cannot be read is not quoted: it may carry a token.
   auto unreadable = utils::CheckDownloadAddress("token-abc no address");
   ASSERT_FALSE(unreadable);
@@ -515,45 +528,92 @@ TEST_F(SecureDownload, TheMirrorsCaBundleSettingMakesItTrusted) {
   EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
 }
 
-TEST_F(Download, GoesThroughTheProxyNamedInTheEnvironment) {
+// Plain HTTP is allowed to the loopback host only because it never leaves
+// this machine: no proxy the environment names may carry it away.
+TEST_F(Download, PlainHttpToLoopbackNeverGoesThroughAProxy) {
   if (!StartProxy()) GTEST_SKIP() << "tinyproxy is not installed";
   Publish(PackageBytes(100'000));
-  SetEnv("http_proxy", ProxyUrl());
-  SetEnv("HTTP_PROXY", std::nullopt);
-  SetEnv("all_proxy", std::nullopt);
-  SetEnv("no_proxy", std::nullopt);
-  SetEnv("NO_PROXY", std::nullopt);
-  ASSERT_TRUE(Run()) << Run().error().message();
-  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
-  auto requests = server_.RequestsFor(kPackagePath);
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_THAT(requests[0].Header("Via"), HasSubstr("tinyproxy"));
-  EXPECT_THAT(server_.RequestsFor(std::string(kPackagePath) + ".sha256").at(0).Header("Via"),
-              HasSubstr("tinyproxy"));
-  EXPECT_THAT(ProxyLog(), HasSubstr(kPackageName));
-}
-
-TEST_F(Download, NoProxySendsTheRequestStraightToTheServer) {
-  if (!StartProxy()) GTEST_SKIP() << "tinyproxy is not installed";
-  Publish(PackageBytes(1000));
-  SetEnv("http_proxy", ProxyUrl());
-  SetEnv("no_proxy", "127.0.0.1");
-  ASSERT_TRUE(Run());
-  auto requests = server_.RequestsFor(kPackagePath);
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].Header("Via"), "");
-}
-
-TEST_F(Download, AFailingProxyIsTold) {
-  Publish(PackageBytes(1000));
-  // A loopback port where nothing listens.
-  SetEnv("http_proxy", "http://127.0.0.1:1");
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
+    SetEnv(name, ProxyUrl());
+  }
   SetEnv("no_proxy", std::nullopt);
   SetEnv("NO_PROXY", std::nullopt);
   auto done = Run();
+  ASSERT_TRUE(done) << done.error().message();
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  auto requests = server_.RequestsFor(kPackagePath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Header("Via"), "");
+  EXPECT_EQ(server_.RequestsFor(std::string(kPackagePath) + ".sha256").at(0).Header("Via"), "");
+  EXPECT_THAT(ProxyLog(), ::testing::Not(HasSubstr(kPackageName)));
+}
+
+TEST_F(Download, AProxyThatCannotBeReachedIsNotUsedForLoopback) {
+  Publish(PackageBytes(1000));
+  // A loopback port where nothing listens, and exemptions of the user's own.
+  SetEnv("http_proxy", "http://127.0.0.1:1");
+  SetEnv("no_proxy", "mirror.example");
+  auto done = Run();
+  ASSERT_TRUE(done) << done.error().message();
+  EXPECT_EQ(server_.RequestsFor(kPackagePath).size(), 1u);
+}
+
+// HTTPS takes the proxy the environment names, through a tunnel.
+class ProxiedSecureDownload : public TarrowTest {
+ protected:
+  void SetUp() override {
+    TarrowTest::SetUp();
+    identity_ = MakeLoopbackTlsIdentity();
+    identity_.WriteCertificate((dir_ / "mirror-ca.pem").string());
+    secure_ = std::make_unique<LoopbackHttpServer>(identity_.context);
+    package_ = PackageBytes(20'000);
+    secure_->Serve(kPackagePath, package_);
+    secure_->Serve(std::string(kPackagePath) + ".sha256", HexSha256(package_) + "\n");
+    SetEnv(utils::kTarrowDownloadUrlSetting, secure_->Base());
+    SetEnv(utils::kTarrowCaBundleSetting, (dir_ / "mirror-ca.pem").string());
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
+                             "NO_PROXY", "HTTPS_PROXY"}) {
+      SetEnv(name, std::nullopt);
+    }
+  }
+  void TearDown() override {
+    secure_.reset();
+    TarrowTest::TearDown();
+  }
+  Result<> Run() {
+    return utils::DownloadTarrowPackage(Work().string(), utils::TarrowDownloadSource(),
+                                        utils::TarrowDownloadOptions(), progress_);
+  }
+  LoopbackTlsIdentity identity_;
+  std::unique_ptr<LoopbackHttpServer> secure_;
+  utils::DownloadProgress progress_;
+};
+
+TEST_F(ProxiedSecureDownload, GoesThroughTheProxyNamedInTheEnvironment) {
+  if (!StartProxy()) GTEST_SKIP() << "tinyproxy is not installed";
+  SetEnv("https_proxy", ProxyUrl());
+  auto done = Run();
+  ASSERT_TRUE(done) << done.error().message();
+  EXPECT_EQ(ReadAll(Work() / kPackageName), package_);
+  EXPECT_THAT(ProxyLog(), HasSubstr("CONNECT 127.0.0.1:"));
+}
+
+TEST_F(ProxiedSecureDownload, NoProxySendsTheRequestStraightToTheServer) {
+  if (!StartProxy()) GTEST_SKIP() << "tinyproxy is not installed";
+  SetEnv("https_proxy", ProxyUrl());
+  SetEnv("no_proxy", "127.0.0.1");
+  auto done = Run();
+  ASSERT_TRUE(done) << done.error().message();
+  EXPECT_THAT(ProxyLog(), ::testing::Not(HasSubstr("CONNECT 127.0.0.1:")));
+}
+
+TEST_F(ProxiedSecureDownload, AFailingProxyIsTold) {
+  // A loopback port where nothing listens.
+  SetEnv("https_proxy", "http://127.0.0.1:1");
+  auto done = Run();
   ASSERT_FALSE(done);
   EXPECT_THAT(done.error().message(), HasSubstr("cannot reach"));
-  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_TRUE(secure_->Requests().empty());
 }
 
 // The check before an installation: the package in the working folder is

@@ -6,6 +6,7 @@
 
 #include "platform/tool_install.h"
 #include "unit/tarrow_install/tarrow_fixture.h"
+#include "utils/log.h"
 #include "utils/tarrow_install.h"
 #include "wizard/common/getTarrow.h"
 
@@ -73,13 +74,11 @@ TEST(ToolPackages, NamesAndServerPaths) {
             std::string(utils::kManualInstallNoticeText));
 }
 
-platform::InstallRequest Request(const std::string& folder, bool asRoot,
-                                 const std::string& manualFolder = "") {
+platform::InstallRequest Request(const std::string& folder, bool asRoot) {
   platform::InstallRequest request;
   request.folder = folder;
   request.packageName = kPackageName;
   request.asRoot = asRoot;
-  request.manualFolder = manualFolder;
   return request;
 }
 
@@ -93,13 +92,6 @@ TEST(LinuxInstallCommand, RootRunsAptGetOthersSudoWithoutPrompt) {
             "sudo apt-get install -y /srv/x/ostrand-tarrow-amd64-latest.deb");
   EXPECT_EQ(platform::ManualInstallCommand(Request("/home/a b/it's", false)),
             "sudo apt-get install -y '/home/a b/it'\\''s/ostrand-tarrow-amd64-latest.deb'");
-  // Installed from a folder of the moment, the package a user installs by
-  // hand is the one in the working folder.
-  const auto checked = Request("/tmp/ondra-tarrow-x", false, "/srv/x");
-  EXPECT_EQ(platform::LinuxInstallCommand(checked).Text(),
-            "sudo -n apt-get install -y ./ostrand-tarrow-amd64-latest.deb");
-  EXPECT_EQ(platform::ManualInstallCommand(checked),
-            "sudo apt-get install -y /srv/x/ostrand-tarrow-amd64-latest.deb");
 }
 
 class LinuxInstall : public TarrowTest {
@@ -172,6 +164,31 @@ TEST_F(LinuxInstall, NoAptGetIsAFailureThatSaysSo) {
   auto outcome = Install(true);
   EXPECT_EQ(outcome.status, platform::InstallStatus::Failed);
   EXPECT_THAT(outcome.output, StartsWith("apt-get was not found on PATH"));
+}
+
+// The package in the working folder may be replaced once it was checked:
+// the command a user must run by hand names the checked copy, which stays
+// for it.
+TEST_F(LinuxInstall, TheManualCommandNamesTheCheckedCopyAndKeepsIt) {
+  std::string package = PackageBytes(2000);
+  Publish(package);
+  std::ofstream(Work() / kPackageName, std::ios::binary | std::ios::trunc) << package;
+  RecordingAptGet();
+  StandIn("sudo", "echo 'sudo: a password is required' >&2\nexit 1\n");
+  std::string logged;
+  log::UseWriter([&logged](std::string_view text) { logged += text; });
+  std::string copy;
+  {
+    auto checked = utils::CheckPackage(Work().string(), Source(), QuickOptions());
+    ASSERT_TRUE(checked) << checked.error().error.message();
+    copy = checked->Folder() + "/" + kPackageName;
+    EXPECT_FALSE(utils::InstallTarrow(*checked, false));
+  }
+  log::UseStdout();
+  EXPECT_THAT(logged, HasSubstr("\n  sudo apt-get install -y " + copy + "\n"));
+  EXPECT_THAT(logged, ::testing::Not(HasSubstr((Work() / kPackageName).string())));
+  EXPECT_EQ(ReadAll(copy), package);
+  fs::remove_all(fs::path(copy).parent_path());
 }
 
 }  // namespace

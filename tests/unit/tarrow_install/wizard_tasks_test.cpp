@@ -235,8 +235,17 @@ TEST_F(WizardInstall, SudoWantingAPasswordSendsTheManualNoticeWithTheCommand) {
             (std::vector<double>{getTarrow::kCommandStarting, getTarrow::kInstallFinished}));
   ASSERT_EQ(seen.texts.size(), 1u);
   EXPECT_THAT(seen.texts[0], StartsWith(std::string(getTarrow::kManualInstallNotice)));
-  EXPECT_THAT(seen.texts[0],
-              HasSubstr("\n  sudo apt-get install -y " + (Work() / kPackageName).string() + "\n"));
+  // The command names the checked copy, kept for it: the package in the
+  // working folder may be replaced by then.
+  const std::string prefix = "\n  sudo apt-get install -y ";
+  auto at = seen.texts[0].find(prefix);
+  ASSERT_NE(at, std::string::npos) << seen.texts[0];
+  std::string copy = seen.texts[0].substr(at + prefix.size());
+  copy = copy.substr(0, copy.find('\n'));
+  EXPECT_NE(copy, (Work() / kPackageName).string());
+  EXPECT_TRUE(copy.ends_with(std::string("/") + kPackageName)) << copy;
+  EXPECT_EQ(ReadAll(copy), ReadAll(Work() / kPackageName));
+  fs::remove_all(fs::path(copy).parent_path());
   EXPECT_TRUE(seen.closed);
 }
 

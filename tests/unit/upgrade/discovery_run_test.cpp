@@ -146,6 +146,9 @@ const RunCase kRunCases[] = {
     {"EscapedPasswordInTheStatus", "success", nullptr, Leads::Failure, "success", kTyped, "", false,
      "its result has the status \"failed for ********\"",
      R"(failed for s3cret\u002dssh\u002dpass)"},
+    {"UnreadableInstalledVersionRefused", "success", R"({"kx_version":"latest"})", Leads::Failure,
+     "success", kTyped, "", false,
+     "The installed Kolvex version \"latest\" does not read as a version"},
     {"NothingNewerCannotUpgrade", "success",
      R"({"kx_version":"2025.8.0","primary_host":"kx1.example.com","replica_host":"r.example.com"})",
      Leads::CannotUpgrade, "success", "kx1.example.com", "2025.8.0", false, nullptr},
@@ -227,9 +230,16 @@ TEST_P(DiscoveryRuns, SaveTheResultAndLeadOn) {
       break;
     }
   }
-  // The logs of the run never hold the password.
+  // The logs of the run never hold the password, in any spelling: its
+  // first word is enough to tell.
   EXPECT_THAT(ReadAll("ondra.log"), Not(HasSubstr(kPassword)));
   EXPECT_THAT(Log(), Not(HasSubstr(kPassword)));
+  EXPECT_THAT(ReadAll("ondra.log"), Not(HasSubstr("s3cret")));
+  if (sub != nullptr) {
+    if (const auto* failure = sub->Subscreen.As<installDetailsFail::Model>()) {
+      EXPECT_THAT(Joined(failure->log.Content()), Not(HasSubstr("s3cret")));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DiscoveryRuns, ::testing::ValuesIn(kRunCases),

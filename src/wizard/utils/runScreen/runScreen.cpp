@@ -44,12 +44,6 @@ std::uint64_t NextRunId() {
   return next++;
 }
 
-bool HoldsAny(std::string_view line, const std::vector<std::string>& secrets) {
-  return std::any_of(secrets.begin(), secrets.end(), [&](const std::string& secret) {
-    return !secret.empty() && line.find(secret) != std::string_view::npos;
-  });
-}
-
 }  // namespace
 
 tui::widgets::SpinnerFrames RunSpinner() { return {{"∙∙∙", "●∙∙", "∙●∙", "∙∙●"}, 7}; }
@@ -232,7 +226,7 @@ tui::Cmd RunScreen::OnLines(const resultMsg& msg) {
   for (const auto& line : msg.lines) {
     // Most lines hold no secret and are used as they are, uncopied.
     std::string_view shown = line;
-    if (HoldsAny(line, secrets_)) {
+    if (utils::MayHoldSecret(line, secrets_)) {
       masked = utils::MaskKnownSecrets(line, secrets_);
       shown = masked;
     }

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/private_file.h"
 #include "wizard/components/kx/utils/save_params.h"
 
 namespace ondra::wizard::params {
@@ -60,11 +60,14 @@ void PrintErrorLine(const std::string& message) {
   std::fflush(stderr);
 }
 
-bool NonEmptyFileExists(const std::string& path) {
-  auto file = platform::InputFile::Open(path);
+// Only a record this run's user wrote counts: a link or someone else's file
+// planted under the name must not stand in for the run's own record.
+bool OwnRecordExists(const std::string& path) {
+  auto file = platform::OpenOwnFile(path, platform::OwnFileAccess::Read);
   if (!file) return false;
-  auto size = file->RegularSize();
-  return size && size->has_value() && **size > 0;
+  const bool nonEmpty = std::fgetc(*file) != EOF;
+  std::fclose(*file);
+  return nonEmpty;
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ std::string createParamsJSON(ParamMap& params) {
 }
 
 Result<> saveParamsFile(const ParamMap& params, const std::string& path) {
-  if (NonEmptyFileExists(path)) return {};
+  if (OwnRecordExists(path)) return {};
   if (auto saved = session::SaveParams(ToJson(params), path); !saved) {
     return FailWrap("error saving parameters file", saved.error());
   }

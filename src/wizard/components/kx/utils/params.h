@@ -46,10 +46,11 @@ ParamMap BuildParamMap(const DataStore& data);
 std::string createParamsJSON(ParamMap& params);
 
 // saveParamsFile writes params as the parameters file at path (SaveParams:
-// folders 0700, the file 0600, written whole), unless a non-empty file of
-// that name exists already: a record written first, by the termination
-// handler for one, is kept as it is. The error says why the record could
-// not be written.
+// folders 0700, the file 0600, written whole), unless a non-empty regular
+// file of this user's exists under that name already: a record written
+// first, by the termination handler for one, is kept as it is. A link or
+// another user's file in its place is replaced, never written through. The error says why the
+// record could not be written.
 Result<> saveParamsFile(const ParamMap& params, const std::string& path);
 
 // ToDataStore gives params in the data store's value types, for code that

@@ -26,9 +26,9 @@ enum class Eligibility { CannotUpgrade, GoOn };
 // CheckEligibility tells whether a release of the list is newer than the
 // installed one. An empty installed release makes every release newer; an
 // empty list leaves nothing to upgrade to. A text that is not a semantic
-// version is logged at error level: an unreadable installed release counts
-// as older than every release that reads (the user can still pick one), an unreadable
-// release name as not newer (it is never offered as a way up).
+// version is logged at error level and is never a way up: no release is
+// newer than an unreadable installed release, and an unreadable release
+// name is newer than nothing.
 Eligibility CheckEligibility(std::string_view installed,
                              const std::vector<version::Release>& releases);
 

@@ -4,6 +4,7 @@
 
 #include "base/semver.h"
 #include "embedded/ondra_release_list.h"
+#include "utils/clean_string.h"
 #include "utils/json_input.h"
 
 namespace ondra::wizard::screens::version {
@@ -25,8 +26,24 @@ Result<std::string> OptionalText(const nlohmann::json& record, const char* key, 
 bool IsNewerRelease(std::string_view installed, std::string_view release) {
   Result<SemVer> offered = SemVer::Parse(release);
   if (!offered) return false;
+  if (installed.empty()) return true;
   Result<SemVer> current = SemVer::Parse(installed);
-  return !current || *offered > *current;
+  return current && *offered > *current;
+}
+
+std::string UnreadableInstalled(std::string_view installed) {
+  if (installed.empty() || SemVer::Parse(installed)) return "";
+  constexpr std::size_t kShown = 64;
+  std::string shown = utils::cleanString(installed);
+  if (shown.size() > kShown) {
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    shown = shown.substr(0, cut) + "…";
+  }
+  return fmt::format(
+      "The installed Kolvex version \"{}\" does not read as a version: no release can be told "
+      "newer, so none is offered as an upgrade.",
+      shown);
 }
 
 Result<std::vector<Release>> DecodeReleases(std::string_view text) {

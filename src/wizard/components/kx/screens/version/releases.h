@@ -28,10 +28,17 @@ std::vector<Release> FallbackReleases();
 
 // IsNewerRelease tells whether release is newer than the installed one, by
 // semantic version (2023.8.10 is newer than 2023.8.9; a pre-release is
-// older than its release). An installed release that does not read as a
-// version, the empty text included, is older than every release that does;
-// a release name that does not read is never newer. Nothing is logged.
+// older than its release). An empty installed release is older than every
+// release that reads as a version; an installed release that does not read
+// is newer than none (there is no telling an upgrade from a downgrade); a
+// release name that does not read is never newer. Nothing is logged.
 bool IsNewerRelease(std::string_view installed, std::string_view release);
+
+// UnreadableInstalled is why no release can be chosen over an installed
+// release that is not empty and does not read as a version, naming it as
+// read (without control characters, cut to a short line); empty when the
+// installed release reads or is empty.
+std::string UnreadableInstalled(std::string_view installed);
 
 // LoadReleases decodes the embedded "versions.json", in its order; the
 // fallback list when the program carries none. A list that does not decode

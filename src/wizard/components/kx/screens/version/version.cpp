@@ -141,7 +141,11 @@ std::string Model::body(int width) const {
     text += "\n" + tui::style::Wrap(
                        std::string(kSameVersion) + addresses::kOndraDownloadPage + "\n", width);
   }
-  if (downgrade) text += "\n" + ErrorStyle(tui::style::Wrap(kOlderVersion, width)) + "\n";
+  if (downgrade) {
+    std::string why = UnreadableInstalled(currentInstalledVersion);
+    if (why.empty()) why = kOlderVersion;
+    text += "\n" + ErrorStyle(tui::style::Wrap(why, width)) + "\n";
+  }
   return text;
 }
 

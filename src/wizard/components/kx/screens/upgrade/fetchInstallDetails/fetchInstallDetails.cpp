@@ -115,6 +115,11 @@ tui::Cmd Model::Outcome(runkit::RunEnd end) {
     return fail(std::move(end.fullLog), fmt::format(kNotSuccess, Shortened(result->status)));
   }
 
+  // The upgrade road, like the upgrade command, refuses an installation
+  // whose release it cannot compare.
+  if (auto why = version::UnreadableInstalled(result->value.kx_version); !why.empty()) {
+    return fail(std::move(end.fullLog), why);
+  }
   installationDetails = std::move(result->value);
   auto releases = version::LoadReleases();
   if (!releases) log::Fatal("error reading the release list: {}", releases.error().message());
