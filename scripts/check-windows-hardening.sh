@@ -30,7 +30,8 @@ for dll in $imports; do
 done
 grep -qw SetDefaultDllDirectories <<<"$headers" || fail "the library search is never limited"
 # Stack canaries: the guard a protected function checks on return.
-"$objdump" -t "$program" | grep -q '__stack_chk_fail' || fail "no stack protector (-fstack-protector-strong)"
+symbols=$("$objdump" -t "$program")
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector (-fstack-protector-strong)"
 # The manifest that makes UTF-8 the process's code page.
 grep -aq '<activeCodePage[^>]*>UTF-8<' "$program" || fail "no manifest with the UTF-8 code page"
 echo "hardened: $(tr '\n' ' ' <<<"$imports")"

@@ -124,4 +124,4 @@ step "alternative names, more" ">kx.example" "=.org" Enter "=alt.example.org"
 step "alternative names, two" "alt.example.org" C-n
 step review "Primary server: kx.example.com" Enter
 step "run page" "░   0% && Starting: plan corvane::install"
-step "failure page" "Tarrow ended with status 1."
+step "failure page" "CTRL+R: retry"

@@ -27,11 +27,16 @@ fail() {
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # ondra.exe with its arguments; its output (line ends made Unix ones) in
 # $out, its exit status in $status.
+# Through a file, not a pipe: the first window a program makes under wine
+# (Ondra's hidden one, which hears the session's end) may start wine's
+# desktop process with the program's own output handles, and it lives on;
+# a pipe would not end before it does.
 ondra() {
   set +e
-  out=$("$run" "$ondra" "$@" 2>&1 | tr -d '\r')
-  status=${PIPESTATUS[0]}
+  "$run" "$ondra" "$@" >"$work/.ondra-output" 2>&1
+  status=$?
   set -e
+  out=$(tr -d '\r' <"$work/.ondra-output")
 }
 expect_status() { [ "$status" = "$1" ] || fail "exit status $status, expected $1; output:\n$out"; }
 expect_in() { grep -qF -- "$1" <<<"$out" || fail "\"$1\" missing from:\n$out"; }
@@ -95,7 +100,7 @@ PY
   # quote inside the run) and wine's cmd does not expand "%cd:~,%" to
   # nothing as Windows' does, so the check of what arrived is the line's
   # table case on Linux (WindowsCommandLine) rather than this one.
-  [ "$(grep -c -- '"--params"' calls.jsonl)" = 1 ] || fail "the tool ran $(cat calls.jsonl)"
+  [ "$(grep -c -- '"--params"' calls.jsonl 2>/dev/null)" = 1 ] || fail "the tool ran $(cat calls.jsonl 2>/dev/null); ondra said:\n$out"
   [ -z "$(find . -name injected.txt)" ] || fail "a parameter ran as a command"
   ;;
 

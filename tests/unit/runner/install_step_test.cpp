@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <utility>
@@ -30,6 +31,8 @@ class InstallStep : public testing_support::SimulatorEnv {};
 TEST_F(InstallStep, ReturnsWhileTheWindowItOpenedRunsOn) {
   namespace fs = std::filesystem;
   fs::create_directories(dir_ / "bin");
+  // The package only has to be there: its access list is set before the steps.
+  std::ofstream(dir_ / "p.msi") << "package";
   fs::copy_file(fs::path(ondra::test::SimulatorDir()) / "tarrow.exe", dir_ / "bin" / "cmd.exe");
   UsePath((dir_ / "bin").string());
   const std::string pidsFile = (dir_ / "pids").string();
