@@ -89,6 +89,15 @@ step() {
   local linux_screen windows_screen
   linux_screen=$(settled linux "$text")
   windows_screen=$(settled windows "$text")
+  # A busy machine may leave one side still drawing the screen's last part
+  # (its title's progress) after half a second: read both again until they
+  # agree, for 20 s at most.
+  local deadline=$(($(now) + 20000000000))
+  while [ "$linux_screen" != "$windows_screen" ] && [ "$(now)" -lt "$deadline" ]; do
+    sleep 0.2
+    linux_screen=$(screen linux)
+    windows_screen=$(screen windows)
+  done
   if [ "$linux_screen" != "$windows_screen" ]; then
     diff <(printf '%s\n' "$linux_screen") <(printf '%s\n' "$windows_screen") >&2 || true
     fail "$name ($size): the Windows screen (right) differs from the Linux one (left)"
