@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/unicode.h"
 #include "utils/json_input.h"
 
 namespace ondra::utils {
@@ -163,24 +164,6 @@ long UnicodeEscape(std::string_view text, std::size_t at) {
   return value;
 }
 
-void AppendUtf8(std::string& out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // The character the JSON escape at `at` stands for, appended to out, and
 // the escape's length; 0 when no escape starts there (a lone surrogate
 // included), and out is left as it was.
@@ -198,10 +181,11 @@ std::size_t DecodeOneEscape(std::string_view text, std::size_t at, std::string& 
   if (code >= 0xD800 && code <= 0xDBFF) {
     long low = UnicodeEscape(text, at + 6);
     if (low < 0xDC00 || low > 0xDFFF) return 0;
-    AppendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+    platform::AppendUtf8(out,
+                         static_cast<char32_t>(0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00)));
     return 12;
   }
-  AppendUtf8(out, static_cast<unsigned long>(code));
+  platform::AppendUtf8(out, static_cast<char32_t>(code));
   return 6;
 }
 

@@ -94,7 +94,7 @@ class TextFieldScreen {
   tui::widgets::TextInput field;
   ScreenChrome chrome;
   bool valid = true;  // the last check passed; true until the first "enter"
-  // The error line of the spec's problem rule, when that failed.
+  // The error line of TextFieldSpec's problem rule, when that failed.
   std::string problemText;
 
  private:
