@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libcli11-dev libspdlog-dev libfmt-dev nlohmann-json3-dev libexpected-dev
-  libzip-dev zlib1g-dev libssl-dev libre2-dev libcurl4-openssl-dev
+  libzip-dev zlib1g-dev libssl-dev libre2-dev libcurl4-openssl-dev libssh-dev
+  openssh-server openssh-client
   libmd4c-dev libutf8proc-dev libvterm-dev
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang-14 libclang-rt-14-dev clang-format

@@ -22,6 +22,21 @@ namespace preflight = wizard::preflight;
 
 constexpr const char* kJsonOption = "json";
 constexpr const char* kPortOption = "ssh-port";
+constexpr const char* kNoLoginOption = "no-login";
+constexpr const char* kSessionsOption = "sessions";
+constexpr const char* kKnownHostsOption = "known-hosts";
+
+Result<int> SessionsOf(const Command& command) {
+  auto given = command.optionValues.find(kSessionsOption);
+  if (given == command.optionValues.end()) return preflight::kSshSessions;
+  const std::string& text = given->second;
+  int sessions = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), sessions);
+  if (error != std::errc() || end != text.data() + text.size() || sessions < 1 || sessions > 256) {
+    return Fail("--sessions takes a number from 1 to 256");
+  }
+  return sessions;
+}
 
 // The port of --ssh-port, else the one the tool arguments give the tool
 // ("-t port=2222"), else SSH's own.
@@ -44,7 +59,10 @@ Result<int> PortOf(const Command& command, const std::vector<std::string>& toolA
 void TakeSshAccess(const std::vector<std::string>& toolArgs, preflight::Request& request) {
   for (std::size_t i = 0; i + 1 < toolArgs.size(); ++i) {
     if (toolArgs[i] == "--user") request.sshUser = toolArgs[i + 1];
-    if (toolArgs[i] == "--password") request.sshPassword = !toolArgs[i + 1].empty();
+    if (toolArgs[i] == "--password") {
+      request.sshPassword = !toolArgs[i + 1].empty();
+      request.sshPasswordText = toolArgs[i + 1];
+    }
     if (toolArgs[i] == "--private-key") request.sshKeyPath = toolArgs[i + 1];
   }
 }
@@ -67,8 +85,16 @@ Result<> Check(Command& command, const std::vector<std::string>& args) {
   const std::vector<std::string> toolArgs = ParseTarrowArgs();
   auto port = PortOf(command, toolArgs);
   if (!port) return Fail(port.error());
+  auto sessions = SessionsOf(command);
+  if (!sessions) return Fail(sessions.error());
   preflight::Request request;
   request.sshPort = *port;
+  request.sessions = *sessions;
+  request.login = !command.optionValues.contains(kNoLoginOption);
+  if (auto file = command.optionValues.find(kKnownHostsOption);
+      file != command.optionValues.end()) {
+    request.knownHostsPath = file->second;
+  }
   if (!args.empty()) {
     request.paramsName = "Parameters file " + QuotedName(args.front());
     auto content = getParmsContent(args, "check");
@@ -107,13 +133,20 @@ Command CheckCmd() {
       "Check what would make an installation or upgrade fail before it starts: Tarrow and its "
       "version, the project folder, the working folder and .env; with a parameters file, its "
       "keys, values and host names, the SSH key file given with --tarrow-arg private-key=PATH, "
-      "and for every host, at once, that its name resolves and that something answers on the SSH "
-      "port. Nothing is changed. The exit status is 1 when a check fails; warnings do not fail.";
+      "and for every host, at once, that its name resolves, that an SSH server answers on the SSH "
+      "port, that its host key is the one known_hosts holds, that the run's user logs in with the "
+      "run's password or key file, that a command runs, and what the host is (its system, cores, "
+      "memory and free space). Nothing is changed; no password is shown. The exit status is 1 "
+      "when a check fails; warnings do not fail.";
   check.args = {.minArgs = 0, .maxArgs = 1};
   check.options = {
       {kJsonOption, "", "Print the result as one JSON document"},
       {kPortOption, "PORT",
        "The SSH port to try on every host (default: --tarrow-arg port=PORT, else 22)"},
+      {kNoLoginOption, "", "Only try the SSH port of every host; log in to none"},
+      {kSessionsOption, "N", "How many hosts to log in to at once (default: 16)"},
+      {kKnownHostsOption, "FILE",
+       "The known_hosts file host keys are compared with (default: ~/.ssh/known_hosts)"},
   };
   check.preRun = [](Command& self, const std::vector<std::string>&) -> Result<> {
     toggleDebug(self);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The cryptography the program keeps a secret with, from the system's own
-// provider: random bytes, HMAC-SHA256, AES-256-GCM and base64. Every
+// provider: random bytes, HMAC-SHA256 (and HMAC-SHA1 to read), AES-256-GCM and base64. Every
 // platform gives the same bytes for the same input, so a sealed text made
 // on one opens on another.
 
@@ -24,6 +24,10 @@ bool FillRandom(std::span<unsigned char> buffer);
 
 // HmacSha256 gives the 32-byte HMAC-SHA256 of message under key.
 Result<std::string> HmacSha256(std::string_view key, std::string_view message);
+
+// HmacSha1 gives the 20-byte HMAC-SHA1 of message under key: only to read
+// what others made with it (OpenSSH's hashed host names), never to seal.
+Result<std::string> HmacSha1(std::string_view key, std::string_view message);
 
 // AesGcmSeal encrypts text with AES-256-GCM under a 32-byte key and a 12-byte
 // nonce and gives the ciphertext with its 16-byte tag appended.

@@ -40,15 +40,28 @@ bool FillRandom(std::span<unsigned char> buffer) {
          RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) == 1;
 }
 
-Result<std::string> HmacSha256(std::string_view key, std::string_view message) {
-  std::string mac(32, '\0');
+namespace {
+
+Result<std::string> Hmac(const EVP_MD* digest, std::size_t length, std::string_view key,
+                         std::string_view message) {
+  std::string mac(length, '\0');
   unsigned int size = 0;
-  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), Bytes(message), message.size(),
+  if (HMAC(digest, key.data(), static_cast<int>(key.size()), Bytes(message), message.size(),
            Bytes(mac), &size) == nullptr ||
       size != mac.size()) {
     return Fail("hmac failed");
   }
   return mac;
+}
+
+}  // namespace
+
+Result<std::string> HmacSha256(std::string_view key, std::string_view message) {
+  return Hmac(EVP_sha256(), 32, key, message);
+}
+
+Result<std::string> HmacSha1(std::string_view key, std::string_view message) {
+  return Hmac(EVP_sha1(), 20, key, message);
 }
 
 Result<std::string> AesGcmSeal(std::string_view key, std::string_view nonce,

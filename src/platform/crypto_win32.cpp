@@ -87,21 +87,34 @@ bool FillRandom(std::span<unsigned char> buffer) {
                                      BCRYPT_USE_SYSTEM_PREFERRED_RNG));
 }
 
-Result<std::string> HmacSha256(std::string_view key, std::string_view message) {
-  Algorithm sha(BCRYPT_SHA256_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
+namespace {
+
+Result<std::string> Hmac(LPCWSTR digest, std::size_t length, std::string_view key,
+                         std::string_view message) {
+  Algorithm sha(digest, BCRYPT_ALG_HANDLE_HMAC_FLAG);
   if (sha.Get() == nullptr) return Fail("hmac failed");
   BCRYPT_HASH_HANDLE hash = nullptr;
   if (!Succeeded(::BCryptCreateHash(sha.Get(), &hash, nullptr, 0, Bytes(key),
                                     static_cast<ULONG>(key.size()), 0))) {
     return Fail("hmac failed");
   }
-  std::string mac(32, '\0');
+  std::string mac(length, '\0');
   const bool ok =
       Succeeded(::BCryptHashData(hash, Bytes(message), static_cast<ULONG>(message.size()), 0)) &&
       Succeeded(::BCryptFinishHash(hash, Bytes(mac), static_cast<ULONG>(mac.size()), 0));
   ::BCryptDestroyHash(hash);
   if (!ok) return Fail("hmac failed");
   return mac;
+}
+
+}  // namespace
+
+Result<std::string> HmacSha256(std::string_view key, std::string_view message) {
+  return Hmac(BCRYPT_SHA256_ALGORITHM, 32, key, message);
+}
+
+Result<std::string> HmacSha1(std::string_view key, std::string_view message) {
+  return Hmac(BCRYPT_SHA1_ALGORITHM, 20, key, message);
 }
 
 Result<std::string> AesGcmSeal(std::string_view key, std::string_view nonce,

@@ -82,3 +82,13 @@ Result<std::vector<std::string>> LookupHostWithin(const std::string& host,
 }
 
 }  // namespace ondra::platform
+
+namespace ondra::platform {
+
+Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit) {
+  auto connection = OpenConnectionWithin(address, port, limit);
+  if (!connection) return Fail(connection.error());
+  return {};
+}
+
+}  // namespace ondra::platform

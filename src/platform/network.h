@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,39 @@ Result<std::vector<std::string>> LookupHost(const std::string& host);
 // the resolver gives up.
 Result<std::vector<std::string>> LookupHostWithin(const std::string& host,
                                                   std::chrono::milliseconds limit);
+
+// Connection is an open TCP connection, closed when it goes out of scope
+// unless it was handed on.
+class Connection {
+ public:
+  using Native = std::intptr_t;  // a file descriptor, or a SOCKET on Windows
+  static constexpr Native kNone = -1;
+
+  explicit Connection(Native native) : native_(native) {}
+  Connection(Connection&& other) noexcept : native_(other.Release()) {}
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  Native Get() const { return native_; }
+  // Release hands the connection on: whoever takes it closes it.
+  Native Release() {
+    Native native = native_;
+    native_ = kNone;
+    return native;
+  }
+
+ private:
+  Native native_;
+};
+
+// OpenConnectionWithin opens a TCP connection to an IP address text (IPv4
+// or IPv6) and port. Errors: the system's reason ("Connection refused"), or
+// "no answer within N ms" when the connection is neither made nor refused
+// in time.
+Result<Connection> OpenConnectionWithin(const std::string& address, int port,
+                                        std::chrono::milliseconds limit);
 
 // ConnectWithin opens a TCP connection to an IP address text (IPv4 or IPv6)
 // and port, and closes it at once: it tells whether something answers

@@ -49,15 +49,19 @@ std::string SystemReason(int code) {
   return std::error_code(code, std::system_category()).message();
 }
 
-// A socket closed when it goes out of scope.
-struct Socket {
-  int fd = -1;
-  ~Socket() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    if (native_ != kNone) ::close(static_cast<int>(native_));
+    native_ = other.Release();
+  }
+  return *this;
+}
+
+Connection::~Connection() {
+  if (native_ != kNone) ::close(static_cast<int>(native_));
+}
 
 Result<std::string> Hostname() {
   char name[HOST_NAME_MAX + 1] = {};
@@ -91,7 +95,8 @@ Result<std::vector<std::string>> LookupHost(const std::string& host) {
   return addresses;
 }
 
-Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit) {
+Result<Connection> OpenConnectionWithin(const std::string& address, int port,
+                                        std::chrono::milliseconds limit) {
   sockaddr_storage storage{};
   socklen_t length = 0;
   auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
@@ -108,12 +113,13 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
     return Fail("not an IP address");
   }
   if (port <= 0 || port > 65535) return Fail(fmt::format("no such port {}", port));
-  Socket socket{::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
-  if (socket.fd < 0) return Fail(SystemReason(errno));
-  if (::connect(socket.fd, reinterpret_cast<sockaddr*>(&storage), length) == 0) return {};
+  const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Fail(SystemReason(errno));
+  Connection socket(fd);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&storage), length) == 0) return socket;
   if (errno != EINPROGRESS) return Fail(SystemReason(errno));
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  pollfd watch{socket.fd, POLLOUT, 0};
+  pollfd watch{fd, POLLOUT, 0};
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -125,11 +131,11 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
   }
   int code = 0;
   socklen_t size = sizeof code;
-  if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) {
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) {
     return Fail(SystemReason(errno));
   }
   if (code != 0) return Fail(SystemReason(code));
-  return {};
+  return socket;
 }
 
 }  // namespace ondra::platform

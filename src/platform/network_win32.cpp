@@ -75,19 +75,20 @@ Result<std::vector<std::string>> LookupHost(const std::string& host) {
   return addresses;
 }
 
-namespace {
-
-// A socket closed when it goes out of scope.
-struct Socket {
-  SOCKET handle = INVALID_SOCKET;
-  ~Socket() {
-    if (handle != INVALID_SOCKET) ::closesocket(handle);
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    if (native_ != kNone) ::closesocket(static_cast<SOCKET>(native_));
+    native_ = other.Release();
   }
-};
+  return *this;
+}
 
-}  // namespace
+Connection::~Connection() {
+  if (native_ != kNone) ::closesocket(static_cast<SOCKET>(native_));
+}
 
-Result<> ConnectWithin(const std::string& address, int port, std::chrono::milliseconds limit) {
+Result<Connection> OpenConnectionWithin(const std::string& address, int port,
+                                        std::chrono::milliseconds limit) {
   if (!WinsockReady()) return Fail("network start-up failed");
   sockaddr_storage storage{};
   int length = 0;
@@ -106,13 +107,16 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
     return Fail("not an IP address");
   }
   if (port <= 0 || port > 65535) return Fail(fmt::format("no such port {}", port));
-  Socket socket{::socket(storage.ss_family, SOCK_STREAM, IPPROTO_TCP)};
-  if (socket.handle == INVALID_SOCKET) return Fail(SocketErrorText(::WSAGetLastError()));
+  const SOCKET handle = ::socket(storage.ss_family, SOCK_STREAM, IPPROTO_TCP);
+  if (handle == INVALID_SOCKET) return Fail(SocketErrorText(::WSAGetLastError()));
+  Connection socket(static_cast<Connection::Native>(handle));
+  // Not inherited by the tools this program starts.
+  ::SetHandleInformation(reinterpret_cast<HANDLE>(handle), HANDLE_FLAG_INHERIT, 0);
   u_long nonBlocking = 1;
-  if (::ioctlsocket(socket.handle, FIONBIO, &nonBlocking) != 0) {
+  if (::ioctlsocket(handle, FIONBIO, &nonBlocking) != 0) {
     return Fail(SocketErrorText(::WSAGetLastError()));
   }
-  if (::connect(socket.handle, reinterpret_cast<sockaddr*>(&storage), length) == 0) return {};
+  if (::connect(handle, reinterpret_cast<sockaddr*>(&storage), length) == 0) return socket;
   if (::WSAGetLastError() != WSAEWOULDBLOCK) return Fail(SocketErrorText(::WSAGetLastError()));
   // select, not WSAPoll: older Windows never reports a refused connection
   // through WSAPoll, only its time-out. A failed connection shows in the
@@ -121,8 +125,8 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
   fd_set failed;
   FD_ZERO(&writable);
   FD_ZERO(&failed);
-  FD_SET(socket.handle, &writable);
-  FD_SET(socket.handle, &failed);
+  FD_SET(handle, &writable);
+  FD_SET(handle, &failed);
   timeval wait{static_cast<long>(limit.count() / 1000),
                static_cast<long>(limit.count() % 1000) * 1000};
   const int ready = ::select(0, nullptr, &writable, &failed, &wait);
@@ -130,12 +134,11 @@ Result<> ConnectWithin(const std::string& address, int port, std::chrono::millis
   if (ready == SOCKET_ERROR) return Fail(SocketErrorText(::WSAGetLastError()));
   int code = 0;
   int size = sizeof code;
-  if (::getsockopt(socket.handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) !=
-      0) {
+  if (::getsockopt(handle, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) != 0) {
     return Fail(SocketErrorText(::WSAGetLastError()));
   }
   if (code != 0) return Fail(SocketErrorText(static_cast<DWORD>(code)));
-  return {};
+  return socket;
 }
 
 }  // namespace ondra::platform

@@ -15,6 +15,7 @@
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/network.h"
+#include "platform/user.h"
 #include "utils/check_dependencies.h"
 #include "utils/file_system.h"
 #include "utils/initialise.h"
@@ -23,6 +24,7 @@
 #include "utils/tproject.h"
 #include "wizard/components/kx/screens/version/releases.h"
 #include "wizard/components/kx/utils/params.h"
+#include "wizard/preflight/login.h"
 #include "wizard/utils/validators.h"
 
 namespace ondra::wizard::preflight {
@@ -575,8 +577,10 @@ std::vector<Finding> CheckSshAccess(const Request& request) {
   return std::move(out.list());
 }
 
-std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::milliseconds limit) {
-  Findings out(host.name + " (" + Joined(host.roles) + ")");
+std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::milliseconds limit,
+                               const LoginAccess* access, SessionGate* gate) {
+  const std::string group = host.name + " (" + Joined(host.roles) + ")";
+  Findings out(group);
   auto addresses = platform::LookupHostWithin(host.name, limit);
   if (!addresses || addresses->empty()) {
     out.Add("resolves", Status::Error,
@@ -590,30 +594,49 @@ std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::millisec
     out.Add("transport", Status::Ok, "this machine: the plans reach it by local transport");
     return std::move(out.list());
   }
+  // A log-in takes its turn from the connection on: a connection waiting
+  // its turn would count against the server's unauthenticated ones.
+  struct Turn {
+    SessionGate* gate;
+    explicit Turn(SessionGate* g) : gate(g) {
+      if (gate != nullptr) gate->Enter();
+    }
+    ~Turn() {
+      if (gate != nullptr) gate->Leave();
+    }
+  } turn(access != nullptr ? gate : nullptr);
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::string reason;
   for (const auto& address : *addresses) {
     auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    auto answered = platform::ConnectWithin(address, port, std::max(left, decltype(left)(1)));
-    if (answered) {
+    auto connection =
+        platform::OpenConnectionWithin(address, port, std::max(left, decltype(left)(1)));
+    if (connection) {
       out.Add("ssh port", Status::Ok, fmt::format("port {} answers", port));
       if (host.primary) out.Add("transport", Status::Ok, "another machine: reached over SSH");
+      if (access != nullptr) {
+        CheckLogin(out.list(), group, host.name, std::move(*connection), address, port, *access,
+                   limit);
+      }
       return std::move(out.list());
     }
-    if (reason.empty()) reason = answered.error().message();
+    if (reason.empty()) reason = connection.error().message();
   }
   out.Add("ssh port", Status::Error, fmt::format("nothing answers on port {}: {}", port, reason));
   return std::move(out.list());
 }
 
 std::vector<Finding> CheckHosts(const std::vector<Host>& hosts, int port,
-                                std::chrono::milliseconds limit) {
+                                std::chrono::milliseconds limit, const LoginAccess* access,
+                                int sessions) {
+  SessionGate gate(sessions);
   std::vector<std::future<std::vector<Finding>>> running;
   running.reserve(hosts.size());
   for (const auto& host : hosts) {
-    running.push_back(std::async(std::launch::async,
-                                 [&host, port, limit] { return CheckHost(host, port, limit); }));
+    running.push_back(std::async(std::launch::async, [&host, port, limit, access, &gate] {
+      return CheckHost(host, port, limit, access, &gate);
+    }));
   }
   std::vector<Finding> findings;
   for (auto& one : running) {
@@ -621,6 +644,24 @@ std::vector<Finding> CheckHosts(const std::vector<Host>& hosts, int port,
     findings.insert(findings.end(), part.begin(), part.end());
   }
   return findings;
+}
+
+// The log-in the run would make: its user (this machine's user's name when
+// none is given, as SSH does), its password or key file, and the
+// known_hosts the key is compared with.
+static LoginAccess AccessOf(const Request& request) {
+  LoginAccess access;
+  access.user = request.sshUser;
+  if (access.user.empty()) {
+    auto me = platform::CurrentUser();
+    if (me) access.user = me->name;
+  }
+  access.password = request.sshPasswordText;
+  access.keyPath = request.sshKeyPath;
+  access.knownHostsPath =
+      request.knownHostsPath.empty() ? KnownHostsPath() : request.knownHostsPath;
+  ReadKnownHosts(access);
+  return access;
 }
 
 Report Run(const Request& request) {
@@ -638,7 +679,12 @@ Report Run(const Request& request) {
     hosts = std::move(checked.hosts);
   }
   add(CheckSshAccess(request));
-  add(CheckHosts(hosts, request.sshPort, request.limit));
+  if (request.login && !hosts.empty()) {
+    const LoginAccess access = AccessOf(request);
+    add(CheckHosts(hosts, request.sshPort, request.limit, &access, request.sessions));
+  } else {
+    add(CheckHosts(hosts, request.sshPort, request.limit));
+  }
   return report;
 }
 

@@ -39,6 +39,8 @@ struct Report {
 // How long one network step of one host may take (a look-up, a connection).
 inline constexpr std::chrono::milliseconds kNetworkLimit{3000};
 inline constexpr int kSshPort = 22;
+// How many hosts the check logs in to at once.
+inline constexpr int kSshSessions = 16;
 
 struct Request {
   // The parameters text and the name it is shown under; none: no file.
@@ -51,9 +53,18 @@ struct Request {
   std::string sshUser;     // empty: none given
   std::string sshKeyPath;  // empty: none given
   bool sshPassword = false;
+  // The password itself, for the log-in: it goes to the hosts and nowhere
+  // else (with sshPassword set).
+  std::string sshPasswordText;
   int sshPort = kSshPort;
   std::chrono::milliseconds limit = kNetworkLimit;
   bool machine = true;  // the checks of this machine
+  // Whether each host is logged in to, as the run will, or only its port
+  // tried; with how many sessions at once, and which known_hosts (empty:
+  // the user's own).
+  bool login = true;
+  int sessions = kSshSessions;
+  std::string knownHostsPath;
 };
 
 // A host to reach and the roles the parameters give it.
@@ -112,16 +123,22 @@ std::string KeyFileError(const std::string& path);
 // everyone else.
 std::vector<Finding> CheckSshAccess(const Request& request);
 
+struct LoginAccess;
+class SessionGate;
+
 // CheckHost checks one host over the network: its name resolves (within
 // limit), and something answers on the SSH port (within limit); for the
 // primary server, whether it is this machine, which the plan reaches by
-// local transport instead.
-std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::milliseconds limit);
+// local transport instead. Given access, it then logs in as the run will
+// (login.h), once the gate lets it.
+std::vector<Finding> CheckHost(const Host& host, int port, std::chrono::milliseconds limit,
+                               const LoginAccess* access = nullptr, SessionGate* gate = nullptr);
 
-// CheckHosts runs CheckHost for every host at once; the findings come in
-// the hosts' order.
+// CheckHosts runs CheckHost for every host at once, with at most sessions
+// log-ins at a time; the findings come in the hosts' order.
 std::vector<Finding> CheckHosts(const std::vector<Host>& hosts, int port,
-                                std::chrono::milliseconds limit);
+                                std::chrono::milliseconds limit,
+                                const LoginAccess* access = nullptr, int sessions = kSshSessions);
 
 // Run is the whole check for a request.
 Report Run(const Request& request);
