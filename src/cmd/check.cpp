@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,25 @@ constexpr const char* kPortOption = "ssh-port";
 constexpr const char* kNoLoginOption = "no-login";
 constexpr const char* kSessionsOption = "sessions";
 constexpr const char* kKnownHostsOption = "known-hosts";
+constexpr const char* kLimitOption = "time-limit";
+
+// A whole number from the option's text within [least, most], or none.
+std::optional<int> WholeNumber(const std::string& text, int least, int most) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+Result<std::chrono::milliseconds> LimitOf(const Command& command) {
+  auto given = command.optionValues.find(kLimitOption);
+  if (given == command.optionValues.end()) return preflight::kNetworkLimit;
+  auto seconds = WholeNumber(given->second, 1, 300);
+  if (!seconds) return Fail("--time-limit takes a number of seconds from 1 to 300");
+  return std::chrono::milliseconds(*seconds * 1000);
+}
 
 Result<int> SessionsOf(const Command& command) {
   auto given = command.optionValues.find(kSessionsOption);
@@ -87,9 +107,12 @@ Result<> Check(Command& command, const std::vector<std::string>& args) {
   if (!port) return Fail(port.error());
   auto sessions = SessionsOf(command);
   if (!sessions) return Fail(sessions.error());
+  auto limit = LimitOf(command);
+  if (!limit) return Fail(limit.error());
   preflight::Request request;
   request.sshPort = *port;
   request.sessions = *sessions;
+  request.limit = *limit;
   request.login = !command.optionValues.contains(kNoLoginOption);
   if (auto file = command.optionValues.find(kKnownHostsOption);
       file != command.optionValues.end()) {
@@ -145,6 +168,7 @@ Command CheckCmd() {
        "The SSH port to try on every host (default: --tarrow-arg port=PORT, else 22)"},
       {kNoLoginOption, "", "Only try the SSH port of every host; log in to none"},
       {kSessionsOption, "N", "How many hosts to log in to at once (default: 16)"},
+      {kLimitOption, "SECONDS", "How long each network step of a host may take (default: 3)"},
       {kKnownHostsOption, "FILE",
        "The known_hosts file host keys are compared with (default: ~/.ssh/known_hosts)"},
   };

@@ -113,7 +113,6 @@ Result<HostKeyLookup> LookUpHostKey(std::string_view text, std::string_view host
   }
   const std::string name = KnownHostsName(host, port);
   HostKeyLookup found;
-  if (keyBlob.empty()) return found;
   int matching = 0, differing = 0, revoked = 0;
   int number = 0;
   while (!text.empty()) {
@@ -134,6 +133,7 @@ Result<HostKeyLookup> LookUpHostKey(std::string_view text, std::string_view host
     const std::string_view blob = NextWord(line);
     if (hosts.empty() || type.empty() || blob.empty()) continue;
     if (isRevoked) {
+      if (keyBlob.empty()) continue;
       // A revoked key is refused for every host that shows it.
       if (revoked == 0 && type == keyType && Decoded(blob) == keyBlob) revoked = number;
       continue;
@@ -143,7 +143,7 @@ Result<HostKeyLookup> LookUpHostKey(std::string_view text, std::string_view host
         found.knownTypes.end()) {
       found.knownTypes.emplace_back(type);
     }
-    if (type != keyType) continue;
+    if (type != keyType || keyBlob.empty()) continue;
     if (Decoded(blob) == keyBlob) {
       if (matching == 0) matching = number;
     } else if (differing == 0) {

@@ -116,7 +116,7 @@ TEST(CheckCommand, ProbesThePortTheToolArgumentsGive) {
   const Case cases[] = {{{"-t", "port=" + open}, open, "ok"},
                         {{"-t", "port=" + open, "--ssh-port", closed}, closed, "error"}};
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"check", "p.json", "--json"};
+    std::vector<std::string> args = {"check", "p.json", "--json", "--no-login"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     auto outcome = run.Run(args);
     auto document = nlohmann::json::parse(outcome.out);

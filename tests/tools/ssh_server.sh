@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# ssh_server.sh start DIR ADDRESSES [PASSWORD_USER]: starts Debian's OpenSSH
+# server as this process's own, for tests: its own configuration and host
+# keys in DIR, a free port, listening on the loopback addresses 127.0.0.2 up
+# to 127.0.0.(ADDRESSES+1) only, each a host of its own to the client. Makes
+# in DIR the client's keys ("key_ed25519", "key_rsa", "key_locked" with a
+# passphrase, "key_other" that the server does not take) and the server's
+# keys' known_hosts lines ("host_keys"). With a user name, and as root,
+# also a throw-away account of that name whose random password is in
+# DIR/password. Prints the port once the server answers.
+# ssh_server.sh stop DIR: stops the server and removes the account.
+set -euo pipefail
+command=$1
+dir=$(realpath -m "$2")
+
+stop() {
+  if [ -f "$dir/sshd.pid" ]; then
+    kill "$(cat "$dir/sshd.pid")" 2>/dev/null || true
+    rm -f "$dir/sshd.pid"
+  fi
+  if [ -f "$dir/account" ]; then
+    userdel "$(cat "$dir/account")" >/dev/null 2>&1 || true
+    rm -f "$dir/account" "$dir/password"
+  fi
+}
+
+if [ "$command" = stop ]; then
+  stop
+  exit 0
+fi
+
+addresses=$3
+account=${4:-}
+sshd=/usr/sbin/sshd
+if [ ! -x "$sshd" ]; then
+  echo "ssh_server.sh: $sshd is missing: run scripts/setup.sh" >&2
+  exit 1
+fi
+mkdir -p "$dir"
+cd "$dir"
+[ -f host_ed25519 ] || ssh-keygen -q -t ed25519 -N '' -C test-host -f host_ed25519
+[ -f key_ed25519 ] || ssh-keygen -q -t ed25519 -N '' -C test -f key_ed25519
+[ -f key_rsa ] || ssh-keygen -q -t rsa -b 2048 -N '' -C test -f key_rsa
+[ -f key_locked ] || ssh-keygen -q -t ed25519 -N 'locked key passphrase' -C test -f key_locked
+[ -f key_other ] || ssh-keygen -q -t ed25519 -N '' -C test -f key_other
+cat key_ed25519.pub key_rsa.pub key_locked.pub >authorized_keys
+chmod 600 key_* host_ed25519
+
+if [ -n "$account" ] && [ "$(id -u)" -eq 0 ]; then
+  password=$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')
+  useradd -M -d /nonexistent -s /bin/sh "$account" >/dev/null
+  echo "$account" >account
+  echo "$account:$password" | chpasswd
+  printf '%s' "$password" >password
+  chmod 600 password
+fi
+
+# Root's server checks its privilege separation folder, made at boot on a
+# system that runs sshd as a service.
+if [ "$(id -u)" -eq 0 ]; then mkdir -p /run/sshd; fi
+
+listen=""
+for i in $(seq 2 $((addresses + 1))); do listen+="ListenAddress 127.0.0.$i"$'\n'; done
+for attempt in 1 2 3 4 5 6 7 8; do
+  port=$((20000 + RANDOM % 40000))
+  cat >sshd_config <<CONFIG
+Port $port
+$listen
+HostKey $dir/host_ed25519
+PidFile $dir/sshd.pid
+AuthorizedKeysFile $dir/authorized_keys
+StrictModes no
+PermitRootLogin yes
+UsePAM no
+PasswordAuthentication yes
+KbdInteractiveAuthentication no
+MaxStartups 200
+MaxSessions 20
+LoginGraceTime 30
+UseDNS no
+LogLevel ERROR
+CONFIG
+  rm -f sshd.pid
+  "$sshd" -D -e -f "$dir/sshd_config" </dev/null >>sshd.log 2>&1 &
+  server=$!
+  for _ in $(seq 100); do
+    if ! kill -0 "$server" 2>/dev/null; then break; fi
+    if (exec 3<>"/dev/tcp/127.0.0.2/$port") 2>/dev/null; then
+      echo "$server" >sshd.pid
+      : >host_keys
+      for i in $(seq 2 $((addresses + 1))); do
+        echo "[127.0.0.$i]:$port $(cut -d' ' -f1,2 host_ed25519.pub)" >>host_keys
+      done
+      echo "$port"
+      exit 0
+    fi
+    sleep 0.05
+  done
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+done
+echo "ssh_server.sh: the server did not start; its log:" >&2
+cat sshd.log >&2
+stop
+exit 1
