@@ -254,9 +254,8 @@ for name in md4c utf8proc libzip re2 curl mbedtls libssh; do
       # rules file instead, the same ones here. Among them threading through
       # pthreads, without which libssh refuses to start (its sessions share
       # one random generator, locked by mbedtls).
-      for option in $(sed -n 's|^[[:space:]]*scripts/config.py set \([A-Z0-9_]*\)[[:space:]]*$|\1|p' "$src/debian/rules"); do
-        (cd "$src" && python3 scripts/config.py set "$option")
-      done
+      sed -n 's|^[[:space:]]*scripts/config.py set \([A-Z0-9_]*\)[[:space:]]*$|\1|p' "$src/debian/rules" |
+        while read -r option; do (cd "$src" && python3 scripts/config.py set "$option"); done
       if ! grep -q '^#define MBEDTLS_THREADING_PTHREAD' "$src/include/mbedtls/config.h"; then
         echo "windows-deps: mbedtls: Debian's options no longer turn on its pthread locks" >&2
         exit 1
