@@ -99,16 +99,16 @@ ondra_interface_target(tl::expected INCLUDES ${ondra_host_headers})
 # zlib: the MinGW sysroot's static archive.
 find_package(ZLIB REQUIRED)
 
-# USERENV, bcrypt and CRYPT32 are not among the libraries Windows always
-# takes from its own folder (the KnownDLLs): imported at start, a copy put
-# beside ondra.exe would be loaded in their place. They are linked to load
-# on first use instead, through import libraries that dlltool makes here
-# from the functions listed in cmake/windows/*.def, after the program's
+# USERENV, bcrypt, CRYPT32 and IPHLPAPI are not among the libraries Windows
+# always takes from its own folder (the KnownDLLs): imported at start, a copy
+# put beside ondra.exe would be loaded in their place. They are linked to
+# load on first use instead, through import libraries that dlltool makes
+# here from the functions listed in cmake/windows/*.def, after the program's
 # first act has limited the search to the system folder
 # (platform/startup_win32.cpp). A function missing from a list is imported
 # at start again, which the hardening check (WindowsHardening) catches.
 set(ONDRA_DELAY_LOADED)
-foreach(dll bcrypt crypt32 userenv)
+foreach(dll bcrypt crypt32 userenv iphlpapi)
   set(def ${CMAKE_SOURCE_DIR}/cmake/windows/${dll}.def)
   set(lib ${CMAKE_BINARY_DIR}/delay-load/lib${dll}-delayed.a)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delay-load)
@@ -141,6 +141,21 @@ ondra_interface_target(PkgConfig::MD4C INCLUDES ${ONDRA_MD4C_INCLUDE} LINKS ${ON
 # A static utf8proc: without UTF8PROC_STATIC its header asks for the DLL.
 ondra_interface_target(PkgConfig::UTF8PROC INCLUDES ${ONDRA_UTF8PROC_INCLUDE}
   DEFINES UTF8PROC_STATIC LINKS ${ONDRA_UTF8PROC_LIBRARY})
+
+# libssh on mbedtls, both static: LIBSSH_STATIC keeps libssh's header from
+# asking for its DLL. Their sessions on several threads lock through MinGW's
+# pthreads; mbedtls takes its random bytes from advapi32; libssh reads a
+# scoped IPv6 address's interface through IPHLPAPI, loaded on first use.
+find_path(ONDRA_LIBSSH_INCLUDE libssh/libssh.h REQUIRED)
+find_library(ONDRA_LIBSSH_LIBRARY ssh REQUIRED)
+set(ondra_mbedtls_libraries)
+foreach(lib mbedtls mbedx509 mbedcrypto)
+  find_library(ONDRA_${lib}_LIBRARY ${lib} REQUIRED)
+  list(APPEND ondra_mbedtls_libraries ${ONDRA_${lib}_LIBRARY})
+endforeach()
+ondra_interface_target(PkgConfig::LIBSSH INCLUDES ${ONDRA_LIBSSH_INCLUDE} DEFINES LIBSSH_STATIC
+  LINKS ${ONDRA_LIBSSH_LIBRARY} ${ondra_mbedtls_libraries} ZLIB::ZLIB Threads::Threads
+        ${ONDRA_DELAY_LOADED_iphlpapi} ws2_32 shell32 advapi32)
 
 # The layers still name OpenSSL::Crypto until its uses sit behind the
 # platform layer; on Windows the name links nothing.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # windows-deps.sh DIR: builds the libraries Debian does not ship for Windows
-# (md4c, utf8proc, libzip, re2, googletest, curl) for the Windows target from
-# Debian's own source packages with Debian's patches applied (its security
-# fixes are there), into DIR/prefix. Each library's Debian version is printed
-# as it is built and kept in DIR/prefix/versions.txt. A library already built
-# there is skipped, so only a cold build folder pays for them. The CPU time
-# each one took is kept in DIR/times.txt.
+# (md4c, utf8proc, libzip, re2, googletest, curl, mbedtls, libssh) for the
+# Windows target from Debian's own source packages with Debian's patches
+# applied (its security fixes are there), into DIR/prefix. Each library's
+# Debian version is printed as it is built and kept in DIR/prefix/versions.txt.
+# A library already built there is skipped, so only a cold build folder pays
+# for them. The CPU time each one took is kept in DIR/times.txt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(realpath -m "${1:-$root/build/windows/deps}")
@@ -92,7 +92,7 @@ fetch_source() {  # fetch_source NAME: Debian's source package NAME (.dsc and it
   # apt checks each file against the archive's signed index; unpacking is
   # left to dpkg-source below, so a patch that does not apply stops the build.
   if ! (cd "$out.tmp" && apt-get "${apt_opts[@]}" -qq source --download-only "$name" >/dev/null); then
-    fetch_without_debian_tarball "$name" "$out.tmp"
+    fetch_older_version "$name" "$out.tmp" || fetch_without_debian_tarball "$name" "$out.tmp"
   fi
   rm -rf "$out"
   mv "$out.tmp" "$out"
@@ -125,6 +125,33 @@ fetch_without_debian_tarball() {
       echo "${sum#SHA256:}  $out/$file" | sha256sum -c --quiet -
     done
   echo "windows-deps: $name $version: Debian's packaging applies no patch; its upstream tarball is built" >&2
+}
+
+# Source package versions the archive lists in its signed index but whose
+# files it does not serve, as NAME_VERSION. libssh 0.10.6-0+deb12u3, the
+# security suite's upload, could not be fetched when it was added here (its
+# binary packages could). For these exact versions the newest older version
+# the archive serves is built, and versions.txt names the one left out; any
+# other version that cannot be fetched stops the build.
+not_served=(libssh_0.10.6-0+deb12u3)
+
+# fetch_older_version NAME OUT: fails unless NAME's newest version is listed
+# above and an older one could be fetched into OUT.
+fetch_older_version() {
+  local name=$1 out=$2 dsc newest candidate best=""
+  dsc=$(apt-get "${apt_opts[@]}" -qq --print-uris source "$name" | awk '$2 ~ /\.dsc$/ { print $2 }')
+  newest=${dsc#"${name}_"}
+  newest=${newest%.dsc}
+  printf '%s\n' "${not_served[@]}" | grep -qxF "${name}_$newest" || return 1
+  for candidate in $(apt-cache "${apt_opts[@]}" showsrc "$name" | sed -n 's/^Version:[[:space:]]*//p'); do
+    dpkg --compare-versions "$candidate" lt "$newest" || continue
+    if [ -z "$best" ] || dpkg --compare-versions "$candidate" gt "$best"; then best=$candidate; fi
+  done
+  [ -n "$best" ] || return 1
+  rm -rf "${out:?}"/*
+  (cd "$out" && apt-get "${apt_opts[@]}" -qq source --download-only "$name=$best" >/dev/null) || return 1
+  echo "$newest" >"$out/not-served"
+  echo "windows-deps: $name $newest cannot be fetched; building $best, the newest older version" >&2
 }
 
 debian_version() {  # debian_version NAME: the version of the fetched source package
@@ -183,7 +210,8 @@ zlib_options=(
   -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
 )
 
-for name in md4c utf8proc libzip re2 curl; do
+# mbedtls comes before libssh, which is built on it.
+for name in md4c utf8proc libzip re2 curl mbedtls libssh; do
   built "$name" && continue
   fetch_source "$name"
   version=$(debian_version "$name")
@@ -221,8 +249,38 @@ for name in md4c utf8proc libzip re2 curl; do
         -DCURL_DISABLE_NTLM=OFF -DENABLE_UNIX_SOCKETS=OFF \
         -DCURL_USE_LIBSSH2=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF \
         -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DENABLE_MANUAL=OFF ;;
+    mbedtls)
+      # Debian patches nothing here: it sets the library's options in its
+      # rules file instead, the same ones here. Among them threading through
+      # pthreads, without which libssh refuses to start (its sessions share
+      # one random generator, locked by mbedtls).
+      sed -n 's|^[[:space:]]*scripts/config.py set \([A-Z0-9_]*\)[[:space:]]*$|\1|p' "$src/debian/rules" |
+        while read -r option; do (cd "$src" && python3 scripts/config.py set "$option"); done
+      if ! grep -q '^#define MBEDTLS_THREADING_PTHREAD' "$src/include/mbedtls/config.h"; then
+        echo "windows-deps: mbedtls: Debian's options no longer turn on its pthread locks" >&2
+        exit 1
+      fi
+      build mbedtls "$src" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DMBEDTLS_FATAL_WARNINGS=OFF \
+        -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DUSE_SHARED_MBEDTLS_LIBRARY=OFF ;;
+    libssh)
+      # The client alone, on the mbedtls built above.
+      build libssh "$src" "${zlib_options[@]}" \
+        -DWITH_MBEDTLS=ON -DWITH_GCRYPT=OFF -DWITH_SERVER=OFF -DWITH_GSSAPI=OFF \
+        -DWITH_NACL=OFF -DWITH_PCAP=OFF -DWITH_EXAMPLES=OFF -DUNIT_TESTING=OFF \
+        -DCLIENT_TESTING=OFF -DSERVER_TESTING=OFF -DBUILD_STATIC_LIB=OFF
+      # Without MinGW's pthreads found, libssh would lock nothing between
+      # sessions on different threads. (The symbols are read whole: grep -q
+      # would close nm's pipe.)
+      symbols=$(x86_64-w64-mingw32-nm "$prefix/lib/libssh.a")
+      if ! grep -qw ssh_threads_get_pthread <<<"$symbols"; then
+        echo "windows-deps: libssh was built without its pthread locks" >&2
+        exit 1
+      fi ;;
   esac
   rm -rf "$dir/work/$name"
+  if [ -f "$dir/sources/$name/not-served" ]; then
+    version="$version ($(cat "$dir/sources/$name/not-served") could not be fetched)"
+  fi
   echo "$name $version" >>"$prefix/versions.txt"
   mark "$name"
 done
