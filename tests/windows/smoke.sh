@@ -14,6 +14,7 @@ work=$(mktemp -d)
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -f "$work/sshd/account" ] && bash "$(dirname "$0")/../tools/ssh_server.sh" stop "$work/sshd"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -178,6 +179,33 @@ force-tarrow | refused-checksum)
   recorded=$(tr -d '\r' <calls.jsonl | sort)
   [ "$recorded" = "$(sort <<<"$expected")" ] ||
     fail "powershell was called with:\n$recorded\nexpected:\n$expected\nondra said:\n$out"
+  ;;
+
+ssh-login)
+  # The check logs in to a real OpenSSH server (Debian's sshd, on 127.0.0.2
+  # and 127.0.0.3) with a key file; a host key that is not the one
+  # known_hosts holds for the host stops it there.
+  source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+  server_dir=$work/sshd
+  port=$(bash "$source_dir/tests/tools/ssh_server.sh" start "$server_dir" 2)
+  server_pid=$(cat "$server_dir/sshd.pid")
+  other=$(cut -d' ' -f1,2 "$server_dir/key_other.pub")
+  { head -n 1 "$server_dir/host_keys"; echo "[127.0.0.3]:$port $other"; } >known_hosts
+  cat >hosts.json <<JSON
+{"primary_host": "127.0.0.1", "version": "2025.8.0", "download_mode": "direct",
+ "compiler_hosts": ["127.0.0.2", "127.0.0.3"]}
+JSON
+  ondra check hosts.json --ssh-port "$port" --known-hosts "$(windows_path "$work/known_hosts")" \
+    --time-limit 30 -t "private-key=$(windows_path "$server_dir/key_ed25519")"
+  expect_status 1
+  expect_in "127.0.0.2 (compiler)"
+  expect_in "  ok       speaks SSH-2.0: OpenSSH_"
+  expect_in ": known, as in $(windows_path "$work/known_hosts") line 1"
+  expect_in "  ok       user $(id -un): logged in with the key file"
+  expect_in "  ok       true runs"
+  expect_in "known_hosts line 2 holds for [127.0.0.3]:$port: the key changed"
+  [ "$(grep -c 'logged in with the key file' <<<"$out")" = 1 ] ||
+    fail "the host whose key changed was logged in to:\n$out"
   ;;
 
 *)

@@ -92,6 +92,10 @@ preflight::Request CheckRequest(const DataStore& answers, std::string_view path)
   request.requiredKeys = preflight::KeysNeededBy(path);
   request.sshUser = TextOf(answers, "sshUser");
   request.sshKeyPath = TextOf(answers, "sshKeyPath");
+  // The run passes the password before the key file, and so does the
+  // check's log-in.
+  request.sshPasswordText = TextOf(answers, "sshPassword");
+  request.sshPassword = !request.sshPasswordText.empty();
   return request;
 }
 
