@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run.sh [BUILD_DIR]: `ondra check` over seven hosts, four of which do not
+# run.sh [BUILD_DIR]: `ondra check --no-login` over seven hosts, four of which do not
 # answer on the SSH port, against the time limit of one host (the baseline,
 # `sleep` for that long). The hosts are checked at once, so the ratio stays
 # near 1; one after the other it would be near 4.
@@ -22,9 +22,9 @@ echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1)," \
   "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 cd "$work"
 export PATH="$build/tests/tools/sim:$PATH"
-"$build/src/ondra" check params.json --ssh-port "$port" | tail -n 12 || true
+"$build/src/ondra" check params.json --no-login --ssh-port "$port" | tail -n 12 || true
 hyperfine -N -i --warmup 1 --runs 5 --style basic --export-json "$work/check.json" \
-  -n ondra-check "$build/src/ondra check params.json --ssh-port $port" \
+  -n ondra-check "$build/src/ondra check params.json --no-login --ssh-port $port" \
   -n one-host-limit "sleep $seconds"
 python3 - "$work/check.json" <<'PY'
 import json, sys

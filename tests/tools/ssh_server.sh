@@ -2,7 +2,9 @@
 # ssh_server.sh start DIR ADDRESSES [PASSWORD_USER]: starts Debian's OpenSSH
 # server as this process's own, for tests: its own configuration and host
 # keys in DIR, a free port, listening on the loopback addresses 127.0.0.2 up
-# to 127.0.0.(ADDRESSES+1) only, each a host of its own to the client. Makes
+# to 127.0.0.(ADDRESSES+1) only, each a host of its own to the client (sshd
+# listens on 16 addresses at most: more take one server per 16, with the
+# same keys and port). Makes
 # in DIR the client's keys ("key_ed25519", "key_rsa", "key_locked" with a
 # passphrase, "key_other" that the server does not take) and the server's
 # keys' known_hosts lines ("host_keys"). With a user name, and as root,
@@ -14,9 +16,10 @@ command=$1
 dir=$(realpath -m "$2")
 
 stop() {
-  if [ -f "$dir/sshd.pid" ]; then
-    kill "$(cat "$dir/sshd.pid")" 2>/dev/null || true
-    rm -f "$dir/sshd.pid"
+  if [ -f "$dir/sshd.pids" ]; then
+    # shellcheck disable=SC2046
+    kill $(cat "$dir/sshd.pids") 2>/dev/null || true
+    rm -f "$dir/sshd.pids"
   fi
   if [ -f "$dir/account" ]; then
     userdel "$(cat "$dir/account")" >/dev/null 2>&1 || true
@@ -59,15 +62,26 @@ fi
 # system that runs sshd as a service.
 if [ "$(id -u)" -eq 0 ]; then mkdir -p /run/sshd; fi
 
-listen=""
-for i in $(seq 2 $((addresses + 1))); do listen+="ListenAddress 127.0.0.$i"$'\n'; done
+# answers PORT: whether every address answers on PORT.
+answers() {
+  local i
+  for i in $(seq 2 $((addresses + 1))); do
+    (exec 3<>"/dev/tcp/127.0.0.$i/$1") 2>/dev/null || return 1
+  done
+}
 for attempt in 1 2 3 4 5 6 7 8; do
   port=$((20000 + RANDOM % 40000))
-  cat >sshd_config <<CONFIG
-Port $port
-$listen
+  : >sshd.pids
+  started=yes
+  for first in $(seq 2 16 $((addresses + 1))); do
+    last=$((first + 15 > addresses + 1 ? addresses + 1 : first + 15))
+    config=sshd_config.$first
+    {
+      echo "Port $port"
+      for i in $(seq "$first" "$last"); do echo "ListenAddress 127.0.0.$i"; done
+      cat <<CONFIG
 HostKey $dir/host_ed25519
-PidFile $dir/sshd.pid
+PidFile $dir/sshd.$first.pid
 AuthorizedKeysFile $dir/authorized_keys
 StrictModes no
 PermitRootLogin yes
@@ -80,24 +94,27 @@ LoginGraceTime 30
 UseDNS no
 LogLevel ERROR
 CONFIG
-  rm -f sshd.pid
-  "$sshd" -D -e -f "$dir/sshd_config" </dev/null >>sshd.log 2>&1 &
-  server=$!
+    } >"$config"
+    "$sshd" -D -e -f "$dir/$config" </dev/null >>sshd.log 2>&1 &
+    echo $! >>sshd.pids
+  done
   for _ in $(seq 100); do
-    if ! kill -0 "$server" 2>/dev/null; then break; fi
-    if (exec 3<>"/dev/tcp/127.0.0.2/$port") 2>/dev/null; then
-      echo "$server" >sshd.pid
-      : >host_keys
-      for i in $(seq 2 $((addresses + 1))); do
-        echo "[127.0.0.$i]:$port $(cut -d' ' -f1,2 host_ed25519.pub)" >>host_keys
-      done
-      echo "$port"
-      exit 0
-    fi
+    # shellcheck disable=SC2046
+    if ! kill -0 $(cat sshd.pids) 2>/dev/null; then started=no; break; fi
+    answers "$port" && break
     sleep 0.05
   done
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
+  if [ "$started" = yes ] && answers "$port"; then
+    : >host_keys
+    for i in $(seq 2 $((addresses + 1))); do
+      echo "[127.0.0.$i]:$port $(cut -d' ' -f1,2 host_ed25519.pub)" >>host_keys
+    done
+    echo "$port"
+    exit 0
+  fi
+  # shellcheck disable=SC2046
+  kill $(cat sshd.pids) 2>/dev/null || true
+  wait 2>/dev/null || true
 done
 echo "ssh_server.sh: the server did not start; its log:" >&2
 cat sshd.log >&2

@@ -8,13 +8,14 @@ case=$1
 build=$(cd "$2" && pwd)
 version=$3
 run="$build/wine-run.sh"
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
 ondra="$build/src/ondra.exe"
 sim="$build/tests/tools/sim"
 work=$(mktemp -d)
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  [ -f "$work/sshd/account" ] && bash "$(dirname "$0")/../tools/ssh_server.sh" stop "$work/sshd"
+  [ -d "$work/sshd" ] && bash "$tools/ssh_server.sh" stop "$work/sshd"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -185,10 +186,8 @@ ssh-login)
   # The check logs in to a real OpenSSH server (Debian's sshd, on 127.0.0.2
   # and 127.0.0.3) with a key file; a host key that is not the one
   # known_hosts holds for the host stops it there.
-  source_dir=$(cd "$(dirname "$0")/../.." && pwd)
   server_dir=$work/sshd
-  port=$(bash "$source_dir/tests/tools/ssh_server.sh" start "$server_dir" 2)
-  server_pid=$(cat "$server_dir/sshd.pid")
+  port=$(bash "$tools/ssh_server.sh" start "$server_dir" 2)
   other=$(cut -d' ' -f1,2 "$server_dir/key_other.pub")
   { head -n 1 "$server_dir/host_keys"; echo "[127.0.0.3]:$port $other"; } >known_hosts
   cat >hosts.json <<JSON
