@@ -136,7 +136,12 @@ Result<> Check(Command& command, const std::vector<std::string>& args) {
     std::cout << preflight::ReportJson(report) << std::flush;
   } else {
     const bool colour = terminal && tui::style::ColorProfile() != tui::style::Profile::Ascii;
-    std::cout << preflight::ReportLines(report, colour) << preflight::CountsLine(report) << "\n"
+    // On a terminal a long reason goes on under its start rather than where
+    // the terminal would break it.
+    const int width = terminal ? platform::GetTerminalSize().width : 0;
+    std::cout << (width >= 40 ? preflight::ReportLinesWithin(report, colour, width)
+                              : preflight::ReportLines(report, colour))
+              << preflight::CountsLine(report) << "\n"
               << std::flush;
   }
   if (report.Failed()) {

@@ -45,8 +45,9 @@ std::string_view Unquoted(std::string_view value) {
 
 std::string FactsCommand() {
   return "/bin/sh -c '"
-         "echo uid $(id -u); "
-         "if sudo -n true >/dev/null 2>&1 </dev/null; then echo sudo yes; else echo sudo no; fi; "
+         "u=$(id -u); echo uid $u; "
+         "if [ \"$u\" = 0 ]; then :; "
+         "elif sudo -n true >/dev/null 2>&1 </dev/null; then echo sudo yes; else echo sudo no; fi; "
          "echo cores $(getconf _NPROCESSORS_ONLN 2>/dev/null); "
          "sed -n \"s/^MemTotal:[[:space:]]*\\([0-9]*\\) kB.*/memory \\1/p\" /proc/meminfo; "
          "sed -n \"s/^PRETTY_NAME=/os /p\" /etc/os-release 2>/dev/null; "

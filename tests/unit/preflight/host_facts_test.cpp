@@ -53,7 +53,7 @@ TEST(HostFacts, TheCommandRunsUnderAPosixShell) {
   while (std::fgets(buffer, sizeof buffer, out.get()) != nullptr) text += buffer;
   const HostFacts facts = ParseHostFacts(text);
   EXPECT_TRUE(facts.root.has_value()) << text;
-  EXPECT_TRUE(facts.sudo.has_value()) << text;
+  EXPECT_NE(facts.sudo.has_value(), facts.root == true) << text;
   EXPECT_TRUE(facts.cores.has_value()) << text;
   EXPECT_TRUE(facts.memoryBytes.has_value()) << text;
   EXPECT_FALSE(facts.os.empty()) << text;
