@@ -38,6 +38,13 @@ TEST(SummaryCheckPage, AnswersBecomeTheRunsParameters) {
   EXPECT_THAT(*install.params, Not(HasSubstr("version")));
   EXPECT_EQ(install.requiredKeys,
             (std::vector<std::string>{"primary_host", "version", "download_mode"}));
+  // The log-in takes the password the run would pass, and the run passes
+  // it before the key file.
+  EXPECT_TRUE(install.sshPasswordText.empty());
+  answers["sshPassword"] = std::string("pw of the run");
+  auto withPassword = CheckRequest(answers, "install");
+  EXPECT_EQ(withPassword.sshPasswordText, "pw of the run");
+  EXPECT_TRUE(withPassword.sshPassword);
 }
 
 TEST(SummaryCheckPage, ShortTerminalKeepsTheProblems) {
