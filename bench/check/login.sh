@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # login.sh [BUILD_DIR]: `ondra check` logging in to 64 hosts against the
 # same check of one host, in one run: the hosts are 64 loopback addresses
-# of one OpenSSH server (tests/tools/ssh_server.sh), each logged in to with
-# a key file, its host key compared, `true` and the facts command run. Time
-# (hyperfine medians) and peak memory (the most resident set of three runs)
-# as ratios of the one host's, quiet and with one core kept busy. Targets:
-# time at most 3x, memory at most 2x.
+# served by OpenSSH on this machine (tests/tools/ssh_server.sh: one sshd
+# per 16 addresses), each logged in to with a key file, its host key
+# compared, `true` and the facts command run. Wall time and ondra's own
+# CPU time (medians of three runs) and peak memory (the most resident set
+# of the three) as ratios of the one host's, quiet and with one core kept
+# busy. Targets: time at most 3x, memory at most 2x. The servers share
+# this machine's cores with the check: their work for 64 log-ins is in the
+# wall time, not in ondra's CPU time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -29,36 +32,37 @@ params "$work/one.json" 1
 params "$work/many.json" 64
 cd "$work"
 export PATH="$build/tests/tools/sim:$PATH"
-check() { echo "$build/src/ondra check $1 --ssh-port $port --known-hosts $work/known_hosts -t private-key=$work/sshd/key_ed25519 --time-limit 30"; }
+check() { echo "$build/src/ondra check $1 --ssh-port $port --known-hosts $work/known_hosts -t private-key=$work/sshd/key_ed25519 --time-limit 60"; }
 $(check many.json) | tail -n 3
 errors=$($(check many.json) --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["errors"])')
 [ "$errors" = 0 ] || { echo "the 64-host check found $errors errors" >&2; exit 1; }
 
-peak() {  # peak COMMAND: the most resident set of three runs, in KiB
-  local most=0 kib
+# measure COMMAND: three runs, each as "wall user system peak_kib".
+measure() {
   for _ in 1 2 3; do
-    kib=$( { /usr/bin/time -f %M $1 >/dev/null; } 2>&1 | tail -n 1)
-    [ "$kib" -gt "$most" ] && most=$kib
+    { /usr/bin/time -f "%e %U %S %M" $1 >/dev/null 2>/dev/null; } 2>&1 | tail -n 1
   done
-  echo "$most"
 }
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores"
 for mode in $(busy_modes); do
   [ "$mode" = busy ] && busy_start
   echo "== $mode (load $(cut -d' ' -f1-3 /proc/loadavg))"
-  hyperfine -N --warmup 1 --runs 5 --style basic --export-json "$work/$mode.json" \
-    -n one-host "$(check one.json)" -n 64-hosts "$(check many.json)" >/dev/null
-  one_kib=$(peak "$(check one.json)")
-  many_kib=$(peak "$(check many.json)")
-  python3 - "$work/$mode.json" "$one_kib" "$many_kib" <<'PY'
-import json, sys
-one, many = json.load(open(sys.argv[1]))["results"]
-one_kib, many_kib = int(sys.argv[2]), int(sys.argv[3])
-print(f"one host: median {one['median']:.3f} s, {one_kib} KiB; "
-      f"64 hosts: median {many['median']:.3f} s, {many_kib} KiB")
-print(f"time ratio {many['median'] / one['median']:.2f} (target at most 3); "
-      f"memory ratio {many_kib / one_kib:.2f} (target at most 2)")
+  measure "$(check one.json)" >"$work/one.$mode"
+  measure "$(check many.json)" >"$work/many.$mode"
+  python3 - "$work/one.$mode" "$work/many.$mode" <<'PY'
+import statistics, sys
+def read(path):
+    runs = [list(map(float, line.split())) for line in open(path) if line.strip()]
+    wall = statistics.median(r[0] for r in runs)
+    cpu = statistics.median(r[1] + r[2] for r in runs)
+    kib = max(r[3] for r in runs)
+    return wall, cpu, kib
+one, many = read(sys.argv[1]), read(sys.argv[2])
+print(f"one host: wall {one[0]:.2f} s, ondra's CPU {one[1]:.2f} s, {one[2]:.0f} KiB")
+print(f"64 hosts: wall {many[0]:.2f} s, ondra's CPU {many[1]:.2f} s, {many[2]:.0f} KiB")
+print(f"ratios: wall {many[0] / one[0]:.2f} (target at most 3), ondra's CPU {many[1] / one[1]:.2f}, "
+      f"memory {many[2] / one[2]:.2f} (target at most 2)")
 PY
   busy_stop
 done

@@ -49,10 +49,12 @@ std::string FactsCommand() {
          "if [ \"$u\" = 0 ]; then :; "
          "elif sudo -n true >/dev/null 2>&1 </dev/null; then echo sudo yes; else echo sudo no; fi; "
          "echo cores $(getconf _NPROCESSORS_ONLN 2>/dev/null); "
-         "sed -n \"s/^MemTotal:[[:space:]]*\\([0-9]*\\) kB.*/memory \\1/p\" /proc/meminfo; "
-         "sed -n \"s/^PRETTY_NAME=/os /p\" /etc/os-release 2>/dev/null; "
-         "for d in / /opt; do df -Pk $d 2>/dev/null | "
-         "sed -n \"2s|^[^ ]*  *[0-9]*  *[0-9]*  *\\([0-9]*\\) .*|free $d \\1|p\"; done"
+         "sed -n -e \"s/^MemTotal:[[:space:]]*\\([0-9]*\\) kB.*/memory \\1/p\" "
+         "-e \"s/^PRETTY_NAME=/os /p\" /proc/meminfo /etc/os-release 2>/dev/null; "
+         // df lists its folders in the order given, a missing one left out.
+         "df -Pk / /opt 2>/dev/null | sed -n "
+         "-e \"2s|^[^ ]*  *[0-9]*  *[0-9]*  *\\([0-9]*\\) .*|free / \\1|p\" "
+         "-e \"3s|^[^ ]*  *[0-9]*  *[0-9]*  *\\([0-9]*\\) .*|free /opt \\1|p\""
          "'";
 }
 

@@ -95,7 +95,8 @@ UseDNS no
 LogLevel ERROR
 CONFIG
     } >"$config"
-    "$sshd" -D -e -f "$dir/$config" </dev/null >>sshd.log 2>&1 &
+    # -r: each connection forked, not executed again, which costs less.
+    "$sshd" -D -e -r -f "$dir/$config" </dev/null >>sshd.log 2>&1 &
     echo $! >>sshd.pids
   done
   for _ in $(seq 100); do
