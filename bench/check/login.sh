@@ -16,9 +16,15 @@ build=$(cd "${1:-$root/build/bench}" && pwd)
 source "$root/bench/busy.sh"
 cmake --build "$build" --target ondra tarrow_simulator >/dev/null
 
-work=$(mktemp -d)
+# World-traversable: the server reads the account's keys as the account.
+work=$(mktemp -d /tmp/ondra-bench.XXXXXX)
+chmod 755 "$work"
 trap 'busy_stop; bash "$root/tests/tools/ssh_server.sh" stop "$work/sshd"; rm -rf "$work"' EXIT
-port=$(bash "$root/tests/tools/ssh_server.sh" start "$work/sshd" 64)
+# As root the log-ins go to an account the server makes, whose shell reads
+# no start-up file (root's own are this machine's, and may take their time).
+port=$(bash "$root/tests/tools/ssh_server.sh" start "$work/sshd" 64 "ondrabench$$")
+user=$(id -un)
+if [ -f "$work/sshd/account" ]; then user=$(cat "$work/sshd/account"); fi
 cp "$work/sshd/host_keys" "$work/known_hosts"
 params() {  # params FILE COUNT: the primary on this machine, COUNT compilers
   python3 - "$1" "$2" <<'PY'
@@ -32,7 +38,7 @@ params "$work/one.json" 1
 params "$work/many.json" 64
 cd "$work"
 export PATH="$build/tests/tools/sim:$PATH"
-check() { echo "$build/src/ondra check $1 --ssh-port $port --known-hosts $work/known_hosts -t private-key=$work/sshd/key_ed25519 --time-limit 60"; }
+check() { echo "$build/src/ondra check $1 --ssh-port $port --known-hosts $work/known_hosts -t private-key=$work/sshd/key_ed25519 -t user=$user --time-limit 60"; }
 $(check many.json) | tail -n 3
 errors=$($(check many.json) --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["errors"])')
 [ "$errors" = 0 ] || { echo "the 64-host check found $errors errors" >&2; exit 1; }

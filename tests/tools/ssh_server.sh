@@ -48,6 +48,7 @@ cd "$dir"
 [ -f key_other ] || ssh-keygen -q -t ed25519 -N '' -C test -f key_other
 cat key_ed25519.pub key_rsa.pub key_locked.pub >authorized_keys
 chmod 600 key_* host_ed25519
+chmod 644 authorized_keys
 
 if [ -n "$account" ] && [ "$(id -u)" -eq 0 ]; then
   password=$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')
@@ -56,6 +57,14 @@ if [ -n "$account" ] && [ "$(id -u)" -eq 0 ]; then
   echo "$account:$password" | chpasswd
   printf '%s' "$password" >password
   chmod 600 password
+  # The server reads the keys it takes as the account: every folder on the
+  # way must let it through.
+  chmod 755 "$dir"
+  if ! su -s /bin/sh "$account" -c "test -r '$dir/authorized_keys'"; then
+    echo "ssh_server.sh: $account cannot read $dir/authorized_keys: a folder above is closed" >&2
+    stop
+    exit 1
+  fi
 fi
 
 # Root's server checks its privilege separation folder, made at boot on a

@@ -15,7 +15,10 @@ work=$(mktemp -d)
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  [ -d "$work/sshd" ] && bash "$tools/ssh_server.sh" stop "$work/sshd"
+  if [ -n "${server_dir:-}" ]; then
+    bash "$tools/ssh_server.sh" stop "$server_dir"
+    rm -rf "$server_dir"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -186,8 +189,15 @@ ssh-login)
   # The check logs in to a real OpenSSH server (Debian's sshd, on 127.0.0.2
   # and 127.0.0.3) with a key file; a host key that is not the one
   # known_hosts holds for the host stops it there.
-  server_dir=$work/sshd
-  port=$(bash "$tools/ssh_server.sh" start "$server_dir" 2)
+  # Outside the scratch folder, which only this user may enter: the server
+  # reads the account's keys as the account.
+  server_dir=$(mktemp -d /tmp/ondra-sshd.XXXXXX)
+  # As root, the account the server makes logs in: root's own shell start-up
+  # files are the machine's, and may take their time.
+  account=ondrawin$$
+  port=$(bash "$tools/ssh_server.sh" start "$server_dir" 2 "$account")
+  user=$(id -un)
+  if [ -f "$server_dir/account" ]; then user=$account; fi
   other=$(cut -d' ' -f1,2 "$server_dir/key_other.pub")
   { head -n 1 "$server_dir/host_keys"; echo "[127.0.0.3]:$port $other"; } >known_hosts
   cat >hosts.json <<JSON
@@ -195,12 +205,12 @@ ssh-login)
  "compiler_hosts": ["127.0.0.2", "127.0.0.3"]}
 JSON
   ondra check hosts.json --ssh-port "$port" --known-hosts "$(windows_path "$work/known_hosts")" \
-    --time-limit 30 -t "private-key=$(windows_path "$server_dir/key_ed25519")"
+    --time-limit 30 -t "private-key=$(windows_path "$server_dir/key_ed25519")" -t "user=$user"
   expect_status 1
   expect_in "127.0.0.2 (compiler)"
   expect_in "  ok       speaks SSH-2.0: OpenSSH_"
   expect_in ": known, as in $(windows_path "$work/known_hosts") line 1"
-  expect_in "  ok       user $(id -un): logged in with the key file"
+  expect_in "  ok       user $user: logged in with the key file"
   expect_in "  ok       true runs"
   expect_in "known_hosts line 2 holds for [127.0.0.3]:$port: the key changed"
   [ "$(grep -c 'logged in with the key file' <<<"$out")" = 1 ] ||

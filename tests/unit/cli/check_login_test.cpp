@@ -177,8 +177,14 @@ struct Case {
   std::vector<Expect> expect;
 };
 
+// As root the log-ins go to the throw-away account, whose shell reads no
+// start-up file: an administrator's own (root's here) may take its time.
 std::vector<std::string> KeyArgs(const char* key) {
-  return {"-t", "private-key=" + server->Path(key)};
+  std::vector<std::string> args = {"-t", "private-key=" + server->Path(key)};
+  if (::geteuid() == 0) {
+    args.insert(args.end(), {"-t", "user=" + server->Account()});
+  }
+  return args;
 }
 
 TEST_F(CheckLogin, EachOutcomeOfAHost) {
