@@ -1,9 +1,11 @@
-// A frame's cost on a Windows console, drawn the two ways Ondra can: as
-// escape sequences (the renderer's bytes through WriteToTerminal) and as
-// cells (the rows that changed, each through WriteTerminalCells). Each
-// round draws the same alternating views both ways, whole screens changing
-// and one line changing, so the two are measured in the same run and
-// conditions. Writes the figures to the file named by its first argument.
+// A frame's cost on a Windows console, drawn the ways Ondra can: as escape
+// sequences (the renderer's bytes through WriteToTerminal) and as cells
+// (the rows that changed through WriteTerminalCells), the cells written
+// either a call per row or a call per run of consecutive rows, as the
+// program does. Each round draws the same alternating views every way,
+// whole screens changing and one line changing, so all are measured in the
+// same run and conditions. Writes the figures to the file named by its
+// first argument.
 
 #include <algorithm>
 #include <chrono>
@@ -50,22 +52,30 @@ double Sequences(const std::vector<std::string>& views, int width, int height, i
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
 }
 
-void DrawCells(tui::Renderer& renderer, const std::string& view, int width) {
+void DrawCells(tui::Renderer& renderer, const std::string& view, int width, bool perRow) {
   const auto defaults = platform::TerminalDefaultAttributes();
-  for (int row : renderer.FrameRows(view)) {
-    std::string_view line;
-    if (row < static_cast<int>(renderer.lines().size())) line = renderer.lines()[row];
-    platform::WriteTerminalCells(row, tui::ConsoleCells(line, width, defaults));
+  const auto rows = renderer.FrameRows(view);
+  if (perRow) {
+    for (int row : rows) {
+      std::string_view line;
+      if (row < static_cast<int>(renderer.lines().size())) line = renderer.lines()[row];
+      platform::WriteTerminalCells(row, width, tui::ConsoleCells(line, width, defaults));
+    }
+  } else {
+    for (const auto& run : tui::CellRuns(renderer.lines(), rows, width, defaults)) {
+      platform::WriteTerminalCells(run.firstRow, width, run.cells);
+    }
   }
   platform::PlaceTerminalCursor(0, static_cast<int>(renderer.lines().size()) - 1);
 }
 
-double Cells(const std::vector<std::string>& views, int width, int height, int frames) {
+double Cells(const std::vector<std::string>& views, int width, int height, int frames,
+             bool perRow) {
   tui::Renderer renderer(true);
   renderer.Resize(width, height);
-  DrawCells(renderer, views[1], width);
+  DrawCells(renderer, views[1], width, perRow);
   auto start = Clock::now();
-  for (int i = 0; i < frames; ++i) DrawCells(renderer, views[i % 2], width);
+  for (int i = 0; i < frames; ++i) DrawCells(renderer, views[i % 2], width, perRow);
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
 }
 
@@ -93,14 +103,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto size = platform::GetTerminalSize();
-  std::vector<double> results[4];
+  std::vector<double> results[6];
   for (int round = 0; round < rounds; ++round) {
     for (int kind = 0; kind < 2; ++kind) {
       bool oneLine = kind == 1;
       std::vector<std::string> views{View(size.width, size.height, round * 2 + 1, oneLine),
                                      View(size.width, size.height, round * 2 + 2, oneLine)};
-      results[kind * 2].push_back(Sequences(views, size.width, size.height, frames));
-      results[kind * 2 + 1].push_back(Cells(views, size.width, size.height, frames));
+      results[kind * 3].push_back(Sequences(views, size.width, size.height, frames));
+      results[kind * 3 + 1].push_back(Cells(views, size.width, size.height, frames, true));
+      results[kind * 3 + 2].push_back(Cells(views, size.width, size.height, frames, false));
     }
   }
   platform::RestoreTerminal();
@@ -108,11 +119,15 @@ int main(int argc, char** argv) {
   if (out == nullptr) return 1;
   const char* names[2] = {"every line changes", "one line changes"};
   for (int kind = 0; kind < 2; ++kind) {
-    double sequences = Median(results[kind * 2]);
-    double cells = Median(results[kind * 2 + 1]);
+    double sequences = Median(results[kind * 3]);
+    double perRow = Median(results[kind * 3 + 1]);
+    double runs = Median(results[kind * 3 + 2]);
     std::fprintf(out,
-                 "%dx%d, %s: sequences %.3f ms/frame, cells %.3f ms/frame, cells/sequences %.2f\n",
-                 size.width, size.height, names[kind], sequences, cells, cells / sequences);
+                 "%dx%d, %s: sequences %.3f ms/frame; cells a call per row %.3f ms/frame "
+                 "(%.2f of sequences), a call per run of rows %.3f ms/frame (%.2f of sequences, "
+                 "%.2f of a call per row)\n",
+                 size.width, size.height, names[kind], sequences, perRow, perRow / sequences, runs,
+                 runs / sequences, runs / perRow);
   }
   std::fclose(out);
   return 0;

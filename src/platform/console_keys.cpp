@@ -12,6 +12,7 @@ namespace {
 // Virtual-key codes of the keys that type no character.
 constexpr std::uint16_t kVkBack = 0x08;
 constexpr std::uint16_t kVkTab = 0x09;
+constexpr std::uint16_t kVkEscape = 0x1B;
 constexpr std::uint16_t kVkMenu = 0x12;  // alt
 constexpr std::uint16_t kVkSpace = 0x20;
 
@@ -104,6 +105,9 @@ void ConsoleKeyTranslator::Translate(const ConsoleKeyRecord& record, std::string
       if (Alt(state)) bytes.insert(0, "\x1b");
     } else if (record.virtualKey == kVkSpace && Ctrl(state)) {
       bytes = std::string(1, '\0');
+    } else if (record.virtualKey == kVkEscape && character == 0) {
+      // wine's console on a terminal reports escape without its character.
+      bytes = Alt(state) ? "\x1b\x1b" : "\x1b";
     } else if (character != 0) {
       // The console has already made ctrl+letter its control character.
       if (Alt(state)) bytes = "\x1b";

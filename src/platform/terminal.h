@@ -74,11 +74,12 @@ bool TerminalTakesCells();
 // (the user's colours, drawn where a frame sets none).
 std::uint16_t TerminalDefaultAttributes();
 
-// WriteTerminalCells writes one row of the visible window, from its first
-// column, in one call; PlaceTerminalCursor moves the cursor within the
-// window. Both do nothing where TerminalTakesCells is false, and after
-// ReleaseTerminalForExit.
-void WriteTerminalCells(int row, std::span<const ConsoleCell> cells);
+// WriteTerminalCells writes consecutive rows of the visible window from
+// firstRow, from its first column, in one call: cells holds the rows one
+// after another, width cells each (what falls outside the window is cut).
+// PlaceTerminalCursor moves the cursor within the window. Both do nothing
+// where TerminalTakesCells is false, and after ReleaseTerminalForExit.
+void WriteTerminalCells(int firstRow, int width, std::span<const ConsoleCell> cells);
 void PlaceTerminalCursor(int column, int row);
 
 // A source of input bytes that can be waited on with a deadline and stopped

@@ -182,7 +182,7 @@ std::unique_ptr<InputSource> InputFromDescriptor(int fd) {
 // A POSIX terminal takes escape sequences as they are.
 bool TerminalTakesCells() { return false; }
 std::uint16_t TerminalDefaultAttributes() { return 0; }
-void WriteTerminalCells(int, std::span<const ConsoleCell>) {}
+void WriteTerminalCells(int, int, std::span<const ConsoleCell>) {}
 void PlaceTerminalCursor(int, int) {}
 
 }  // namespace ondra::platform

@@ -350,23 +350,32 @@ bool TerminalTakesCells() { return cellsOutput.load() && !releasedForExit.load()
 
 std::uint16_t TerminalDefaultAttributes() { return defaultAttributes.load(); }
 
-void WriteTerminalCells(int row, std::span<const ConsoleCell> cells) {
-  if (!TerminalTakesCells() || cells.empty() || row < 0) return;
+void WriteTerminalCells(int firstRow, int width, std::span<const ConsoleCell> cells) {
+  if (!TerminalTakesCells() || width <= 0 || cells.size() < static_cast<std::size_t>(width) ||
+      firstRow < 0) {
+    return;
+  }
   const HANDLE out = Output();
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(out, &info)) return;
-  const int width = info.srWindow.Right - info.srWindow.Left + 1;
-  const int top = info.srWindow.Top + row;
-  if (top > info.srWindow.Bottom || width <= 0) return;
-  const auto count = static_cast<SHORT>(std::min<std::size_t>(cells.size(), width));
-  std::vector<CHAR_INFO> buffer(static_cast<std::size_t>(count));
-  for (SHORT i = 0; i < count; ++i) {
+  const int windowWidth = info.srWindow.Right - info.srWindow.Left + 1;
+  const int top = info.srWindow.Top + firstRow;
+  if (top > info.srWindow.Bottom || windowWidth <= 0) return;
+  const auto rows = static_cast<int>(cells.size() / static_cast<std::size_t>(width));
+  const int bottom = std::min<int>(top + rows - 1, info.srWindow.Bottom);
+  const int right = info.srWindow.Left + std::min(width, windowWidth) - 1;
+  std::vector<CHAR_INFO> buffer(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
     buffer[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
     buffer[i].Attributes = cells[i].attributes;
   }
-  SMALL_RECT region{info.srWindow.Left, static_cast<SHORT>(top),
-                    static_cast<SHORT>(info.srWindow.Left + count - 1), static_cast<SHORT>(top)};
-  ::WriteConsoleOutputW(out, buffer.data(), COORD{count, 1}, COORD{0, 0}, &region);
+  // The buffer keeps its rows' full width; the region cuts what the window
+  // cannot show.
+  SMALL_RECT region{info.srWindow.Left, static_cast<SHORT>(top), static_cast<SHORT>(right),
+                    static_cast<SHORT>(bottom)};
+  ::WriteConsoleOutputW(out, buffer.data(),
+                        COORD{static_cast<SHORT>(width), static_cast<SHORT>(rows)}, COORD{0, 0},
+                        &region);
 }
 
 void PlaceTerminalCursor(int column, int row) {

@@ -209,4 +209,20 @@ std::vector<ConsoleCell> ConsoleCells(std::string_view line, int width,
   return cells;
 }
 
+std::vector<CellRun> CellRuns(const std::vector<std::string>& lines, const std::vector<int>& rows,
+                              int width, std::uint16_t defaultAttributes) {
+  std::vector<CellRun> runs;
+  if (width <= 0) return runs;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = rows[i];
+    if (row < 0) continue;
+    if (runs.empty() || i == 0 || rows[i - 1] + 1 != row) runs.push_back({row, {}});
+    std::string_view line;
+    if (row < static_cast<int>(lines.size())) line = lines[static_cast<std::size_t>(row)];
+    auto cells = ConsoleCells(line, width, defaultAttributes);
+    runs.back().cells.insert(runs.back().cells.end(), cells.begin(), cells.end());
+  }
+  return runs;
+}
+
 }  // namespace ondra::tui

@@ -195,18 +195,17 @@ struct Program::Loop {
     Write(bytes);
   }
 
-  // DrawCells writes the rows that changed, each as one row of cells.
+  // DrawCells writes the rows that changed, each run of consecutive rows in
+  // one write.
   void DrawCells() {
     auto rows = renderer_.FrameRows(model_.View());
     nextFrame_ = Clock::now() + kFrameInterval;
     if (rows.empty()) return;
     auto size = platform::GetTerminalSize();
     const auto& lines = renderer_.lines();
-    const std::uint16_t defaults = platform::TerminalDefaultAttributes();
-    for (int row : rows) {
-      std::string_view line;
-      if (row < static_cast<int>(lines.size())) line = lines[static_cast<size_t>(row)];
-      platform::WriteTerminalCells(row, ConsoleCells(line, size.width, defaults));
+    for (const auto& run :
+         CellRuns(lines, rows, size.width, platform::TerminalDefaultAttributes())) {
+      platform::WriteTerminalCells(run.firstRow, size.width, run.cells);
     }
     // Where the escape-sequence frame leaves it: the start of its last line.
     platform::PlaceTerminalCursor(0, std::max(0, static_cast<int>(lines.size()) - 1));

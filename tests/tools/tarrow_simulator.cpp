@@ -82,8 +82,41 @@ std::string echoedPassword;
 // The pause between plan log lines when TARROW_SIM_DELAY_MS is unset.
 long defaultDelayMs = 2;
 
+// PlanEntry gives a plan's value from a list "plan=value;plan=value", or
+// an empty text when the list does not name it.
+std::string PlanEntry(const std::string& list, std::string_view plan) {
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(';', at);
+    if (end == std::string::npos) end = list.size();
+    std::string_view entry = std::string_view(list).substr(at, end - at);
+    std::size_t equals = entry.find('=');
+    if (equals != std::string_view::npos && entry.substr(0, equals) == plan) {
+      return std::string(entry.substr(equals + 1));
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+// The plan's hold from TARROW_SIM_PLAN_HOLDS ("plan=line:ms"): after its
+// line-th line, the plan stands still for ms, so a screen in the middle of
+// a run can be read whatever pace the lines otherwise come at.
+long holdLine = 0;
+long holdMs = 0;
+long linesSaid = 0;
+
+void SetHold(std::string_view plan) {
+  std::string hold = PlanEntry(Env("TARROW_SIM_PLAN_HOLDS", ""), plan);
+  std::size_t colon = hold.find(':');
+  if (colon == std::string::npos) return;
+  holdLine = std::strtol(hold.substr(0, colon).c_str(), nullptr, 10);
+  holdMs = std::strtol(hold.substr(colon + 1).c_str(), nullptr, 10);
+}
+
 void Pause() {
   long ms = EnvNumber("TARROW_SIM_DELAY_MS", defaultDelayMs);
+  if (++linesSaid == holdLine) ms += holdMs;
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -404,19 +437,8 @@ int InfraSummary(const std::vector<std::string>& args, std::string_view scenario
 // ("plan=scenario;plan=scenario"), else TARROW_SIM_SCENARIO: one road of
 // the wizard runs several plans, and a test may want only one to fail.
 std::string ScenarioFor(std::string_view plan) {
-  std::string list = Env("TARROW_SIM_PLAN_SCENARIOS", "");
-  std::size_t at = 0;
-  while (at <= list.size()) {
-    std::size_t end = list.find(';', at);
-    if (end == std::string::npos) end = list.size();
-    std::string_view entry = std::string_view(list).substr(at, end - at);
-    std::size_t equals = entry.find('=');
-    if (equals != std::string_view::npos && entry.substr(0, equals) == plan) {
-      return std::string(entry.substr(equals + 1));
-    }
-    at = end + 1;
-  }
-  return Env("TARROW_SIM_SCENARIO", "success");
+  std::string own = PlanEntry(Env("TARROW_SIM_PLAN_SCENARIOS", ""), plan);
+  return own.empty() ? Env("TARROW_SIM_SCENARIO", "success") : own;
 }
 
 int Usage(const std::vector<std::string>& args) {
@@ -487,6 +509,7 @@ int main(int argc, char** argv) {
   }
   const std::string& plan = args[3];
   std::string scenario = ScenarioFor(plan);
+  SetHold(plan);
   echoedPassword = OptionValue(args, "--password");
   if (IsCorvanePlan(plan) && args.size() >= 6 && args[4] == "--params") {
     return Scripted(scenario, plan, args[5]);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # screens.sh WINDOWS_BUILD LINUX_BUILD WIDTHxHEIGHT: walks the wizard's
-# installation road in two tmux windows of that size, ondra.exe under wine
-# and the Linux build's ondra, each against its own build of the tool
-# simulator, with the same keys; at each screen of the walk both windows
-# must read alike (tmux drops the colours). The screens: the welcome, a
-# choice screen, a host list as it is typed, the review, the run page and
-# the failure page it ends on.
+# two roads in two tmux windows of that size, ondra.exe under wine and the
+# Linux build's ondra, each against its own build of the tool simulator,
+# with the same keys; at each screen of the walk both windows must read
+# alike (tmux drops the colours). The installation road: the welcome and
+# its help page, choice screens, a host list as it is typed, the review,
+# the run page, the failure page it ends on and the question before
+# leaving. Then the wizard starts again for the upgrade road: the welcome
+# offering the saved session, the primary server, discovery as it runs and
+# what it found, the release, the review and its help page, the run page
+# and the success pages.
 set -euo pipefail
 windows=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
@@ -24,14 +28,16 @@ fail() {
 }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The run page waits long between the tool's lines, so it holds still to be
-# read; the run then fails, for the failure page.
-common="TARROW_SIM_SCENARIO=fail TARROW_SIM_DELAY_MS=3000"
+# The installation fails, for the failure page; the upgrade succeeds. Each
+# plan the walk reads while it runs stands still for a while at the same
+# line on both sides, so the two pages can be read alike.
+holds="corvane::install=6:8000;installer::get_infra_summary=1:8000;corvane::upgrade=60:8000"
+common="export TARROW_SIM_PLAN_SCENARIOS='corvane::install=fail' TARROW_SIM_PLAN_HOLDS='$holds'"
 mkdir -p "$work/linux" "$work/windows"
 tmux new-session -d -s "$tag-linux" -x "$width" -y "$height" -c "$work/linux" \
-  "env $common PATH='$linux/tests/tools/sim:$PATH' '$linux/src/ondra' wizard; sleep 600"
+  "$common PATH='$linux/tests/tools/sim:$PATH'; '$linux/src/ondra' wizard; '$linux/src/ondra' wizard; sleep 600"
 tmux new-session -d -s "$tag-windows" -x "$width" -y "$height" -c "$work/windows" \
-  "env $common WINEPATH='$(windows_path "$windows/tests/tools/sim")' '$run' '$windows/src/ondra.exe' wizard; sleep 600"
+  "$common WINEPATH='$(windows_path "$windows/tests/tools/sim")'; '$run' '$windows/src/ondra.exe' wizard; '$run' '$windows/src/ondra.exe' wizard; sleep 600"
 
 now() { date +%s%N; }
 # screen SIDE: the window's text, trailing blanks cut. What two runs never
@@ -102,6 +108,9 @@ step() {
     diff <(printf '%s\n' "$linux_screen") <(printf '%s\n' "$windows_screen") >&2 || true
     fail "$name ($size): the Windows screen (right) differs from the Linux one (left)"
   fi
+  # Read again, both may have gone on (a plan's hold ended) before they agreed.
+  shows "$linux_screen" "$text" || fail "$name ($size): both sides left the screen before they agreed:
+$linux_screen"
   echo "same at $size: $name"
   local key side
   for key in "$@"; do
@@ -116,10 +125,15 @@ step() {
 }
 
 # Below 100x30 the wizard first advises a larger window.
-if [ "$width" -lt 100 ] || [ "$height" -lt 30 ]; then
-  step "size advice" "Press ENTER to continue." Enter
-fi
-step welcome "What would you like to do?" Enter
+size_advice() {
+  if [ "$width" -lt 100 ] || [ "$height" -lt 30 ]; then
+    step "size advice" "Press ENTER to continue." Enter
+  fi
+}
+size_advice
+step welcome "What would you like to do?" C-h
+step "welcome help" "Manager - Help && Press any key to return" Escape
+step "welcome, back" "What would you like to do?" Enter
 step "installation type" "What is your goal" Enter
 step requirements "Press ENTER to begin" Enter
 step version "2025.8.0" Enter
@@ -132,5 +146,22 @@ step "alternative names, typing" ">kx" "=.example"
 step "alternative names, more" ">kx.example" "=.org" Enter "=alt.example.org"
 step "alternative names, two" "alt.example.org" C-n
 step review "Primary server: kx.example.com" Enter
-step "run page" "░   0% && Starting: plan corvane::install"
-step "failure page" "CTRL+R: retry"
+step "run page" "2% && Starting: task corvane::prerequisites on kolvex-nodes"
+step "failure page" "CTRL+R: retry" C-e
+step "leaving" "Are you sure you want to leave" Down Enter
+
+size_advice
+step "welcome, a session saved" "load a previous session" Down Enter
+step "upgrade primary server" "Enter the hostname of your primary server" "=kx.example.com"
+step "upgrade primary server, typed" "> kx.example.com" Enter
+step "upgrade SSH credentials" "Is SSH authentication" Down Enter
+step discovery "Fetching details && Started: plan installer::get_infra_summary"
+step "current installation" "retrieved successfully" Enter
+step release "Which KX version do you want to upgrade to?" Enter
+step "upgrade method" "Do you require an air-gapped upgrade?" Down Enter
+step "upgrade review" "Press ENTER to run the upgrade." C-h
+step "upgrade review help" "Review and upgrade - Help && Press any key to return" Escape
+step "upgrade review, back" "Press ENTER to run the upgrade." Enter
+step "upgrade run page" "56% && Starting: task corvane::console_3 on kx.example.com"
+step "success page" "You successfully upgraded Kolvex!" Enter
+step "last page" "Press CTRL+E to exit" C-e

@@ -29,6 +29,9 @@ TEST(ConsoleKeys, RecordsBecomeTheBytesATerminalSends) {
       {"tab", {Down(0x09, u'\t')}, "\t"},
       {"shift+tab", {Down(0x09, u'\t', kShift)}, "\x1b[Z"},
       {"escape", {Down(0x1B, 0x1B)}, "\x1b"},
+      // wine's console on a terminal reports the key without its character.
+      {"escape without its character", {Down(0x1B, 0)}, "\x1b"},
+      {"alt+escape without its character", {Down(0x1B, 0, kAlt)}, "\x1b\x1b"},
       {"backspace", {Down(0x08, 0x08)}, "\x7f"},
       {"ctrl+backspace", {Down(0x08, 0x7F, kCtrl)}, "\x08"},
       {"ctrl+c", {Down(0x43, 0x03, kCtrl)}, "\x03"},

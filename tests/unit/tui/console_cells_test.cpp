@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,49 @@ TEST(ConsoleCells, UnstyledCellsTakeTheConsolesOwnColours) {
   EXPECT_EQ(cells[1].attributes, 0xF4);  // red on the console's white
   EXPECT_EQ(cells[2].attributes, 0x4F);  // reversed
   EXPECT_EQ(cells[3].attributes, kBlueOnWhite);
+}
+
+// Each run: its first row and its rows' text, a row's cells after another's.
+struct RunText {
+  int firstRow;
+  std::u16string text;
+  bool operator==(const RunText&) const = default;
+};
+
+void PrintTo(const RunText& run, std::ostream* out) {
+  *out << run.firstRow << ":" << run.text.size() << " cells";
+}
+
+TEST(ConsoleCells, ChangedRowsAreWrittenInRunsOfConsecutiveRows) {
+  const std::vector<std::string> lines{"a", "\x1b[31mb", "c", "d", "e"};
+  struct Case {
+    const char* name;
+    std::vector<int> rows;
+    std::vector<RunText> runs;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"no row", {}, {}},
+           {"one row", {2}, {{2, u"c "}}},
+           {"every row, one run", {0, 1, 2, 3, 4}, {{0, u"a b c d e "}}},
+           {"gaps split the runs", {0, 1, 3, 4}, {{0, u"a b "}, {3, u"d e "}}},
+           {"rows past the lines are blank", {4, 5, 6}, {{4, u"e     "}}},
+           {"lone rows", {0, 2, 4}, {{0, u"a "}, {2, u"c "}, {4, u"e "}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::vector<RunText> runs;
+    for (const auto& run : CellRuns(lines, c.rows, 2, kGrey)) {
+      std::u16string text;
+      for (const auto& cell : run.cells) text += cell.character;
+      runs.push_back({run.firstRow, text});
+    }
+    EXPECT_EQ(runs, c.runs);
+  }
+  // The cells are each line's own, colours included.
+  auto runs = CellRuns(lines, {0, 1}, 2, kGrey);
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].cells.size(), 4u);
+  EXPECT_EQ(runs[0].cells[2].attributes, 0x04);
+  EXPECT_EQ(runs[0].cells[3].attributes, kGrey);
 }
 
 }  // namespace
