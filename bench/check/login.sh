@@ -43,10 +43,20 @@ $(check many.json) | tail -n 3
 errors=$($(check many.json) --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["errors"])')
 [ "$errors" = 0 ] || { echo "the 64-host check found $errors errors" >&2; exit 1; }
 
-# measure COMMAND: three runs, each as "wall user system peak_kib".
+# The machine's busy CPU time so far, in seconds (all processors).
+busy_seconds() {
+  awk '/^cpu / { print ($2 + $3 + $4 + $7 + $8) / 100 }' /proc/stat
+}
+# measure COMMAND: three runs, each as "wall user system peak_kib
+# machine_busy": the last is the whole machine's CPU time meanwhile, the
+# servers' work included.
 measure() {
+  local before after
   for _ in 1 2 3; do
-    { /usr/bin/time -f "%e %U %S %M" $1 >/dev/null 2>/dev/null; } 2>&1 | tail -n 1
+    before=$(busy_seconds)
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time" $1 >/dev/null 2>&1 || true
+    after=$(busy_seconds)
+    echo "$(tail -n 1 "$work/time") $(echo "$after - $before" | bc)"
   done
 }
 
@@ -63,10 +73,13 @@ def read(path):
     wall = statistics.median(r[0] for r in runs)
     cpu = statistics.median(r[1] + r[2] for r in runs)
     kib = max(r[3] for r in runs)
-    return wall, cpu, kib
+    machine = statistics.median(r[4] for r in runs)
+    return wall, cpu, kib, machine
 one, many = read(sys.argv[1]), read(sys.argv[2])
-print(f"one host: wall {one[0]:.2f} s, ondra's CPU {one[1]:.2f} s, {one[2]:.0f} KiB")
-print(f"64 hosts: wall {many[0]:.2f} s, ondra's CPU {many[1]:.2f} s, {many[2]:.0f} KiB")
+print(f"one host: wall {one[0]:.2f} s, ondra's CPU {one[1]:.2f} s, {one[2]:.0f} KiB, "
+      f"machine's CPU {one[3]:.2f} s")
+print(f"64 hosts: wall {many[0]:.2f} s, ondra's CPU {many[1]:.2f} s, {many[2]:.0f} KiB, "
+      f"machine's CPU {many[3]:.2f} s")
 print(f"ratios: wall {many[0] / one[0]:.2f} (target at most 3), ondra's CPU {many[1] / one[1]:.2f}, "
       f"memory {many[2] / one[2]:.2f} (target at most 2)")
 PY
