@@ -1,6 +1,7 @@
 #include "tui/program.h"
 
 #include <algorithm>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -86,20 +87,24 @@ struct Program::Loop {
     cells_ = terminal_ && out_ == nullptr && options_.altScreen && platform::TerminalTakesCells();
     if (size.width > 0 && size.height > 0) inbox_->Post(WindowSizeMsg{size.width, size.height});
     reader_ = std::thread(ReadKeys, input_, inbox_, options_.escapeTimeout, terminal_);
-    executor_.Start(model_.Init());
+    Run(model_.Init());
     return {};
   }
 
   Result<void> Serve() {
     while (!quit_ && !failure_) {
+      HandleReady();
+      if (quit_ || failure_) break;
       std::optional<Clock::time_point> deadline;
       if (dirty_) deadline = nextFrame_;
       if (auto msg = inbox_->Take(deadline)) {
         Handle(std::move(*msg));
+        HandleReady();
         while (!quit_ && !failure_ && !FrameDue()) {
           auto more = inbox_->TryTake();
           if (!more) break;
           Handle(std::move(*more));
+          HandleReady();
         }
       }
       if (FrameDue()) Draw();
@@ -172,15 +177,49 @@ struct Program::Loop {
       dirty_ = true;
       return;
     }
-    if (MsgAs<BatchMsg>(msg) || MsgAs<SequenceMsg>(msg)) {
-      executor_.Start([msg] { return msg; });
+    if (const auto* group = MsgAs<BatchMsg>(msg)) {
+      if (!TakeIfReady(group->cmds)) executor_.Start([msg] { return msg; });
+      return;
+    }
+    if (const auto* group = MsgAs<SequenceMsg>(msg)) {
+      if (!TakeIfReady(group->cmds)) executor_.Start([msg] { return msg; });
       return;
     }
     if (const auto* size = MsgAs<WindowSizeMsg>(msg)) renderer_.Resize(size->width, size->height);
     auto result = model_.Update(msg);
     model_ = std::move(result.model);
-    executor_.Start(std::move(result.cmd));
+    Run(std::move(result.cmd));
     dirty_ = true;
+  }
+
+  // Run starts a command: a ready one's message waits in ready_, ahead of
+  // the inbox; any other runs on a thread of its own.
+  void Run(Cmd cmd) {
+    if (!cmd) return;
+    if (const auto* now = cmd.target<ReadyCmd>()) {
+      ready_.push_back(now->msg);
+      return;
+    }
+    executor_.Start(std::move(cmd));
+  }
+
+  // TakeIfReady queues the messages of commands that are all ready, in
+  // their order; false (nothing queued) when one is not.
+  bool TakeIfReady(const std::vector<Cmd>& cmds) {
+    for (const auto& cmd : cmds) {
+      if (!IsReady(cmd)) return false;
+    }
+    for (const auto& cmd : cmds) Run(cmd);
+    return true;
+  }
+
+  // HandleReady hands on every ready message, those they bring included.
+  void HandleReady() {
+    while (!ready_.empty() && !quit_ && !failure_) {
+      Msg next = std::move(ready_.front());
+      ready_.pop_front();
+      Handle(std::move(next));
+    }
   }
 
   void Draw() {
@@ -235,6 +274,8 @@ struct Program::Loop {
   bool cells_ = false;  // frames as console cells rather than escape sequences
   bool stopped_ = false;
   bool quit_ = false;
+  // Messages of ready commands, handed on before the inbox's next one.
+  std::deque<Msg> ready_;
   bool dirty_ = true;
   Clock::time_point nextFrame_{};
   std::optional<Error> failure_;

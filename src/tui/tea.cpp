@@ -22,17 +22,21 @@ std::vector<Cmd> WithoutEmpty(std::vector<Cmd> cmds) {
 }
 }  // namespace
 
+Cmd Ready(Msg msg) { return ReadyCmd{std::move(msg)}; }
+
+bool IsReady(const Cmd& cmd) { return cmd.target<ReadyCmd>() != nullptr; }
+
 Cmd Batch(std::vector<Cmd> cmds) {
   auto kept = WithoutEmpty(std::move(cmds));
   if (kept.empty()) return {};
   if (kept.size() == 1) return kept.front();
-  return [kept] { return Msg(BatchMsg{kept}); };
+  return Ready(BatchMsg{std::move(kept)});
 }
 
 Cmd Sequence(std::vector<Cmd> cmds) {
   auto kept = WithoutEmpty(std::move(cmds));
   if (kept.empty()) return {};
-  return [kept] { return Msg(SequenceMsg{kept}); };
+  return Ready(SequenceMsg{std::move(kept)});
 }
 
 Cmd Tick(std::chrono::milliseconds after,

@@ -61,8 +61,27 @@ Cmd ClearScreen();
 // Batch runs its commands concurrently; their messages arrive in any order.
 Cmd Batch(std::vector<Cmd> cmds);
 // Sequence runs its commands one after another; their messages reach the
-// model in that order.
+// model in that order. Batch and Sequence are ready commands themselves:
+// when every command in them is ready, their messages are handed on at
+// once, in order.
 Cmd Sequence(std::vector<Cmd> cmds);
+// ReadyCmd is a command whose message is ready now. The program hands such
+// a message to the model before it takes another from outside, so a
+// screen's request to the model and the model's answer reach the screen
+// before a key typed meanwhile (on a busy machine a command's thread may
+// start after the next keys were read, and an answer arriving late would
+// undo what they did).
+struct ReadyCmd {
+  Msg msg;
+  Msg operator()() const { return msg; }
+};
+
+// Ready is the command that yields msg at once (a ReadyCmd).
+Cmd Ready(Msg msg);
+
+// IsReady tells whether cmd is a ReadyCmd.
+bool IsReady(const Cmd& cmd);
+
 // Tick waits for the duration, then yields make(time of firing).
 Cmd Tick(std::chrono::milliseconds after,
          std::function<Msg(std::chrono::system_clock::time_point)> make);

@@ -6,9 +6,11 @@ namespace ondra::wizard {
 
 namespace {
 
+// Every message here is ready when asked for: the model's answer then
+// reaches the screen before any key typed after it was asked.
 template <typename T>
 tui::Cmd Yield(T msg) {
-  return [msg = std::move(msg)]() -> tui::Msg { return msg; };
+  return tui::Ready(tui::Msg(std::move(msg)));
 }
 
 }  // namespace

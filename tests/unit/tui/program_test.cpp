@@ -34,6 +34,7 @@ struct Recorder {
   Cmd init;
   std::vector<std::string> seen;
   WindowSizeMsg size;
+  std::string answerKey;  // a key answered by a ready command
 
   Cmd Init() { return init; }
   std::pair<Recorder, Cmd> Update(const Msg& msg) {
@@ -48,6 +49,7 @@ struct Recorder {
     if (const auto* key = MsgAs<KeyMsg>(msg)) {
       next.seen.push_back("key:" + key->key);
       if (key->key == "q" || key->key == "esc") return {next, Quit()};
+      if (key->key == answerKey) return {next, Ready(Note{"answer to " + key->key})};
     }
     return {next, {}};
   }
@@ -66,7 +68,7 @@ class ProgramTest : public testing::Test {
     return options;
   }
   Result<Model> RunWith(Cmd init, ProgramOptions options) {
-    Program program(Recorder{std::move(init), {}, {}}, std::move(options));
+    Program program(Recorder{std::move(init), {}, {}, {}}, std::move(options));
     return program.Run();
   }
   static std::vector<std::string> Seen(const Result<Model>& model) {
@@ -114,6 +116,19 @@ TEST_F(ProgramTest, SequenceDeliversInOrderAndWaitsForEachStep) {
   EXPECT_EQ(seen[5], "quit");
   EXPECT_TRUE(secondSawFirst) << "a sequence runs one command after another";
   EXPECT_TRUE(lastSawBatch) << "a nested batch finishes before the sequence goes on";
+}
+
+// The keys are read together, so the next is waiting before the first is
+// handled: a ready command's answer still comes between them, and a
+// sequence of ready commands keeps its order.
+TEST_F(ProgramTest, AReadyAnswerComesBeforeTheNextKey) {
+  keyboard_.Press("abq");
+  Recorder recorder{Sequence({Ready(Note{"one"}), Ready(Note{"two"})}), {}, {}, "a"};
+  Program program(recorder, Options());
+  auto result = program.Run();
+  ASSERT_TRUE(result) << result.error().message();
+  EXPECT_EQ(Seen(result),
+            (std::vector<std::string>{"one", "two", "key:a", "answer to a", "key:b", "key:q"}));
 }
 
 TEST_F(ProgramTest, BatchRunsItsCommandsConcurrently) {
