@@ -49,13 +49,9 @@ Result<std::chrono::milliseconds> LimitOf(const Command& command) {
 Result<int> SessionsOf(const Command& command) {
   auto given = command.optionValues.find(kSessionsOption);
   if (given == command.optionValues.end()) return preflight::kSshSessions;
-  const std::string& text = given->second;
-  int sessions = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), sessions);
-  if (error != std::errc() || end != text.data() + text.size() || sessions < 1 || sessions > 256) {
-    return Fail("--sessions takes a number from 1 to 256");
-  }
-  return sessions;
+  auto sessions = WholeNumber(given->second, 1, 256);
+  if (!sessions) return Fail("--sessions takes a number from 1 to 256");
+  return *sessions;
 }
 
 // The port of --ssh-port, else the one the tool arguments give the tool
@@ -65,13 +61,9 @@ Result<int> PortOf(const Command& command, const std::vector<std::string>& toolA
   if (given == command.optionValues.end()) {
     return preflight::SshPortOf(toolArgs).value_or(preflight::kSshPort);
   }
-  const std::string& text = given->second;
-  int port = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
-    return Fail("--ssh-port takes a port number from 1 to 65535");
-  }
-  return port;
+  auto port = WholeNumber(given->second, 1, 65535);
+  if (!port) return Fail("--ssh-port takes a port number from 1 to 65535");
+  return *port;
 }
 
 // The SSH access the plan commands would hand the tool: the values that
